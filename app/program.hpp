@@ -1,0 +1,30 @@
+// The program: routes the window layer's events to the screens' handlers and starts at the title
+// screen. Shared by the desktop program and drownlight-sim.
+#pragma once
+
+#include "game/game.hpp"
+#include "platform/platform.hpp"
+
+namespace drownlight {
+
+class Program : public EventSink {
+  public:
+    explicit Program(Platform& platform);
+
+    Game game;
+
+    // The program starts: the title screen loads (and with it the play field and the options
+    // screen, hidden) and shows.
+    void Start();
+    bool Finished() const { return game.ended; }
+    // Timer1's interval as the loop sees it: 0 while stopped or while the play field is
+    // unloaded.
+    int TimerInterval() const;
+    void Tick();
+
+    void OnKeyDown(int virtualKey) override;
+    void OnClick(Screen& screen, int index) override;
+    void OnCloseRequest() override;
+};
+
+}  // namespace drownlight

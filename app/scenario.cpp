@@ -1,0 +1,1 @@
+#include "app/scenario.hpp"

@@ -1,0 +1,2 @@
+// Not built yet: the scenario runner.
+#pragma once

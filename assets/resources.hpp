@@ -1,0 +1,36 @@
+// The program's resources, generated at build time from the sources in assets/ and embedded in
+// the binary: icons 1 to 8 and 10, bitmaps 11 to 15, the design pictures (numbers above 100),
+// sounds 1 and 16 to 21, and the fonts.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "platform/element.hpp"
+
+namespace drownlight {
+
+// A picture decoded for drawing: RGBA, 8 bits a channel, row by row from the top. Icons and
+// sprite pictures carry their mask in the alpha channel (0 or 255); bitmaps are opaque.
+struct PictureData {
+    int width = 0;
+    int height = 0;
+    std::span<const std::uint8_t> rgba;  // width * height * 4 bytes
+};
+
+// The picture of that number; width 0 when there is none.
+PictureData PictureResource(int number);
+
+// The stored file of a picture: a 24-bit BMP for bitmaps 11 to 15, an icon file (32 by 32 with
+// its AND mask) for the icons and the coin pointer, a BMP for the other design pictures. Empty
+// when there is none.
+std::span<const std::uint8_t> PictureFile(int number);
+
+// The whole WAV image of sound `number` (type "SOUND"); empty when there is none.
+std::span<const std::uint8_t> SoundResource(int number);
+
+// A TrueType font file: Liberation Serif for Times New Roman, Liberation Sans for Arial and MS
+// Sans Serif, in the requested weight and slant.
+std::span<const std::uint8_t> FontResource(FontFace face, bool bold, bool italic);
+
+}  // namespace drownlight
