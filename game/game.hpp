@@ -111,6 +111,10 @@ struct Game {
     std::string WorkingDir;                 // the folder of the settings file
     bool ended = false;                     // the program has ended
     bool optionsStartRunning = false;       // the options screen's Start is running
+    // The play field's key repeat as last accepted (the desktop's scales: delay 0 to 3, speed
+    // 0 to 31); each of SetKeyBoardDelay and SetKeyBoardSpeed changes one and sends both.
+    int keyboardDelay = 1;
+    int keyboardSpeed = 31;
 
     // Each accessor loads its screen, hidden, in its design state, running its load handler,
     // when it is not loaded: any use of an unloaded screen loads it.
