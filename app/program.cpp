@@ -10,8 +10,21 @@ Program::Program(Platform& platform) : game(platform) {
     platform.SetSink(this);
 }
 
+template <typename F>
+void Program::Handle(F&& handler) {
+    if (game.ended) return;  // nothing runs after the end
+    ++handlerDepth_;
+    handler();
+    --handlerDepth_;
+    if (handlerDepth_ == 0 && closeRequested_) {
+        closeRequested_ = false;
+        if (!game.ended) Quit_Click(game);
+    }
+}
+
 void Program::Start() {
-    game.Show(game.UnivTS());
+    // A second start does nothing: the title screen is already there.
+    Handle([this] { game.Show(game.UnivTS()); });
 }
 
 int Program::TimerInterval() const {
@@ -19,27 +32,32 @@ int Program::TimerInterval() const {
 }
 
 void Program::Tick() {
-    if (TimerInterval() != 0) Timer1_Timer(game);
+    if (TimerInterval() != 0) Handle([this] { Timer1_Timer(game); });
 }
 
 void Program::OnKeyDown(int virtualKey) {
     // Keys belong to the play field; while it is unloaded there is no one to take them.
-    if (game.playFld.Loaded) Form_KeyDown(game, static_cast<std::int16_t>(virtualKey), 0);
+    if (!game.playFld.Loaded) return;
+    Handle([&] { Form_KeyDown(game, static_cast<std::int16_t>(virtualKey), 0); });
 }
 
 void Program::OnClick(Screen& screen, int index) {
     if (!screen.Loaded || index < 0 || index >= static_cast<int>(screen.Elements.size())) return;
     Element& element = screen.at(index);
     if (element.Kind == ElementKind::CheckBox) {
-        ClickCheckBox(game, element);
+        Handle([&] { ClickCheckBox(game, element); });
     } else if (element.Kind == ElementKind::Button && element.Click) {
-        element.Click(game);
+        const ClickHandler click = element.Click;
+        Handle([&] { click(game); });
     }
 }
 
 void Program::OnCloseRequest() {
-    // As the exit button does, without writing the settings.
-    Quit_Click(game);
+    if (handlerDepth_ > 0) {
+        closeRequested_ = true;
+        return;
+    }
+    if (!game.ended) Quit_Click(game);
 }
 
 }  // namespace drownlight

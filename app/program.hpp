@@ -24,7 +24,17 @@ class Program : public EventSink {
 
     void OnKeyDown(int virtualKey) override;
     void OnClick(Screen& screen, int index) override;
+    // Ends the program as the exit button does, without writing the settings. Asked while a
+    // handler runs (from one of its event pumps), it waits until that handler has returned, so
+    // no handler goes on over unloaded screens.
     void OnCloseRequest() override;
+
+  private:
+    // Runs a handler; a close asked for meanwhile takes effect when the outermost one returns.
+    template <typename F>
+    void Handle(F&& handler);
+    int handlerDepth_ = 0;
+    bool closeRequested_ = false;
 };
 
 }  // namespace drownlight

@@ -1,41 +1,624 @@
-// Not built yet: filled in by its own piece of work.
+// The options screen: the keyboard legend, the five speeds, the five play options and Start.
+// Its check boxes are the settings in memory; the play field reads four of them during play.
 #include "screens/options.hpp"
 
+#include <optional>
+
 #include "game/game.hpp"
+#include "platform/timing.hpp"
+#include "screens/settings.hpp"
+#include "sound/wave.hpp"
 
 namespace drownlight {
+
+namespace {
+
+// Text on the screen: labels, and the check boxes with their own colours.
+struct TextRow {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    Color color;
+    std::optional<Color> back;  // opaque when given
+    FontFace face;
+    double points;
+    bool bold, italic, underline;
+    Align align;
+    bool wrap;
+};
+
+struct LineRow {
+    const char* name;
+    int x1, y1, x2, y2;
+    Color color;
+    int width;
+    LineStyle style;
+};
+
+struct KeyRow {
+    const char* name;
+    int left, top, width, height;
+    Color fill;
+};
+
+struct SpriteRow {
+    const char* name;
+    int left, top, picture;
+};
+
+constexpr FontFace Serif = FontFace::Serif;
+constexpr FontFace Sans = FontFace::Sans;
+constexpr Align L = Align::Left;
+constexpr Align C = Align::Center;
+constexpr Align R = Align::Right;
+constexpr Color kYellow{255, 255, 0};
+constexpr Color kKeyText{192, 192, 255};
+constexpr Color kMagenta{255, 0, 255};
+constexpr Color kAqua{128, 255, 255};
+constexpr Color kTeal{0, 192, 192};
+constexpr Color kKey{224, 224, 224};
+constexpr Color kKeyBorder{64, 64, 64};
+constexpr std::nullopt_t None = std::nullopt;
+
+// The keyboard legend, upper part, back to front: its labels, then lines, then key pictures.
+const TextRow kLegendLabels[] = {
+    {"Label7(0)",
+     "Keyboard Controls",
+     2160,
+     15,
+     3240,
+     255,
+     {0, 0, 0},
+     Color{0, 255, 0},
+     Serif,
+     12,
+     true,
+     false,
+     false,
+     C,
+     false},
+    {"Label11(1)",
+     "Joystick Use Strongly Recommended",
+     2360,
+     300,
+     2895,
+     255,
+     {255, 128, 0},
+     None,
+     Sans,
+     8.25,
+     false,
+     true,
+     false,
+     L,
+     false},
+    {"Label3", "Armor Shields", 450, 360, 1575, 255, kYellow, None, Sans, 9.75, true, false, false,
+     L, false},
+    {"Label1(1)", "SHIFT", 1040, 860, 615, 255, kKeyText, None, Sans, 8.25, true, false, false, L,
+     false},
+    {"Label2(1)", "Fire Torpedos", 1800, 720, 1455, 255, kYellow, None, Sans, 9.75, true, false,
+     false, L, false},
+    {"Label1(2)", "SPACEBAR", 640, 1220, 975, 255, kKeyText, None, Sans, 8.25, true, false, false,
+     R, false},
+    {"Label11(2)", "Move Sub", 3720, 600, 975, 255, kYellow, None, Sans, 9.75, true, false, false,
+     L, false},
+    {"Label1(3)", "ARROW KEYS", 3720, 1200, 1215, 255, kKeyText, None, Sans, 8.25, true, false,
+     false, C, false},
+    {"Label1(4)",
+     "PAUSE",
+     5110,
+     1440,
+     615,
+     255,
+     {192, 192, 0},
+     None,
+     Sans,
+     8.25,
+     true,
+     false,
+     false,
+     C,
+     false},
+    {"Label10(1)",
+     "The Enemy Hunter and his torpedo spread cannot be destroyed! You must evade! Collect "
+     "treasures as they appear. Conserve your sub's battery power!",
+     720,
+     1920,
+     6375,
+     735,
+     {255, 224, 192},
+     None,
+     Sans,
+     9.75,
+     true,
+     false,
+     false,
+     C,
+     true},
+};
+
+const LineRow kLines[] = {
+    {"Line1", 600, 600, 735, 825, kMagenta, 1, LineStyle::Solid},
+    {"Line2", 2280, 960, 2160, 1200, kMagenta, 1, LineStyle::Solid},
+    {"Line6", 3720, 840, 3480, 1200, kMagenta, 1, LineStyle::Solid},
+    {"Line4", 5400, 960, 5400, 1405, {192, 0, 192}, 1, LineStyle::Solid},
+    {"Line5(0)", 800, 1800, 7440, 1800, {128, 128, 255}, 1, LineStyle::Solid},
+    {"Line5(1)", -120, 2760, 7440, 2760, {0, 0, 255}, 3, LineStyle::Solid},
+    {"Line5(2)", 560, 4800, 6880, 4800, kMagenta, 1, LineStyle::Dotted},
+};
+
+const KeyRow kKeys[] = {
+    {"Shape7", 600, 840, 375, 255, kKey},              // Shift
+    {"Shape5", 1680, 1200, 975, 255, kKey},            // space bar
+    {"Shape4", 3240, 960, 255, 255, kKey},             // up
+    {"Shape1", 3000, 1200, 255, 255, kKey},            // left
+    {"Shape2", 3240, 1200, 255, 255, kKey},            // down
+    {"Shape3", 3480, 1200, 255, 255, kKey},            // right
+    {"Shape6", 5280, 720, 255, 255, {192, 192, 192}},  // Pause
+};
+
+// The pieces of the game around the legend, as on the title screen.
+const SpriteRow kDecorations[] = {
+    {"Image1(0)", 6480, 840, pictures::SubAtRest},
+    {"Image3(0)", 6480, 360, pictures::PlayerTorpedo},
+    {"Image3(1)", 6480, 1320, pictures::PlayerTorpedo},
+    {"Image3(2)", 6480, -120, pictures::Mine},
+    {"Image3(3)", 6000, 120, pictures::Mine},
+    {"Image1(1)", 120, 2250, pictures::Hunter},
+    {"Image1(2)", 135, 1800, pictures::HunterTorpedo},
+    {"Image1(3)", 25, 1200, pictures::HunterTorpedo},
+    {"Image1(4)", -100, 360, pictures::HunterTorpedo},
+};
+
+// The speed section and the play options, back to front; check boxes are drawn in front anyway.
+const TextRow kLowerText[] = {
+    {"Label1(0)",
+     "Options And Tweaks",
+     2280,
+     2900,
+     3000,
+     255,
+     {0, 0, 0},
+     Color{128, 255, 128},
+     Serif,
+     12,
+     true,
+     false,
+     false,
+     C,
+     false},
+    {"Label2(0)",
+     "You can tweak overall game speed if desired. Normal 'Default' settings should perform well "
+     "on most platforms. ",
+     600, 3240, 6135, 495, kKeyText, None, Sans, 9.75, true, false, false, C, true},
+    {"Label4(0)", "If Game Play Seems TOO SLOW...", 345, 3840, 2895, 255, kAqua, None, Serif, 9.75,
+     false, true, true, L, false},
+    {"Label12(0)", "Normal", 3480, 3840, 615, 255, kYellow, None, Serif, 9.75, false, false, true,
+     L, false},
+    {"Label4(1)", "If Game Play Seems TOO FAST...", 4560, 3840, 2775, 255, kAqua, None, Serif, 9.75,
+     false, true, true, L, false},
+    {"Frame3", "x3", 360, 4200, 495, 195, kAqua, Color{0, 64, 0}, Sans, 8.25, false, false, false,
+     L, false},
+    {"Label8",
+     "INCREASE game speed MAX",
+     960,
+     4200,
+     2295,
+     255,
+     {0, 255, 0},
+     None,
+     Serif,
+     8.25,
+     false,
+     false,
+     true,
+     L,
+     false},
+    {"Frame2", "x2", 360, 4440, 495, 195, kAqua, Color{0, 64, 0}, Sans, 8.25, false, false, false,
+     L, false},
+    {"Label10(0)",
+     "INCREASE game speed",
+     960,
+     4440,
+     1695,
+     255,
+     {0, 255, 0},
+     None,
+     Serif,
+     8.25,
+     false,
+     false,
+     true,
+     L,
+     false},
+    {"DefSpeed", "x0", 3480, 4175, 495, 195, kAqua, Color{128, 128, 0}, Sans, 8.25, false, false,
+     false, L, false},
+    {"Label12(1)",
+     "DEFAULT",
+     3360,
+     4440,
+     855,
+     255,
+     {255, 255, 128},
+     None,
+     Serif,
+     8.25,
+     false,
+     false,
+     true,
+     L,
+     false},
+    {"Slow3", "x3", 4680, 4200, 495, 195, kAqua, Color{128, 0, 0}, Sans, 8.25, false, false, false,
+     L, false},
+    {"Label9",
+     "REDUCE game speed MAX",
+     5280,
+     4200,
+     2055,
+     255,
+     {255, 192, 192},
+     None,
+     Serif,
+     8.25,
+     false,
+     false,
+     true,
+     L,
+     false},
+    {"Slow2", "x2", 4680, 4440, 495, 195, kAqua, Color{128, 0, 0}, Sans, 8.25, false, false, false,
+     L, false},
+    {"Label11(0)",
+     "REDUCE game speed",
+     5280,
+     4440,
+     1575,
+     255,
+     {255, 192, 192},
+     None,
+     Serif,
+     8.25,
+     false,
+     false,
+     true,
+     L,
+     false},
+    {"Label12(3)", "Game", 2400, 5040, 495, 255, kTeal, None, Serif, 8.25, false, false, false, L,
+     false},
+    {"Label12(4)", "Options", 2280, 5280, 615, 255, kTeal, None, Serif, 8.25, false, false, false,
+     L, false},
+    {"Check1",
+     "Extended Life and Battery Levels  (CHEAT Mode)",
+     2880,
+     4970,
+     4335,
+     255,
+     {0, 0, 0},
+     Color{192, 192, 192},
+     Sans,
+     8.25,
+     false,
+     false,
+     false,
+     L,
+     false},
+    {"Hyperspc",
+     "'Transport' Countermeasure  (Replaces Shields)",
+     2880,
+     5210,
+     4335,
+     255,
+     {0, 0, 0},
+     Color{255, 128, 0},
+     Sans,
+     8.25,
+     false,
+     false,
+     false,
+     L,
+     false},
+    {"Check3",
+     "When Firing Torpedos, Stop Your Sub's Coasting",
+     2880,
+     5460,
+     4335,
+     255,
+     {0, 0, 0},
+     Color{192, 192, 192},
+     Sans,
+     8.25,
+     false,
+     false,
+     false,
+     L,
+     false},
+    {"Check4",
+     "Extend 'Coasting' Duration Of Your Sub",
+     2880,
+     5700,
+     4335,
+     255,
+     {0, 0, 0},
+     Color{255, 128, 0},
+     Sans,
+     8.25,
+     false,
+     false,
+     false,
+     L,
+     false},
+    {"Check5",
+     "Disable Vertical Centering  (Game Restart Required)",
+     2880,
+     5980,
+     4335,
+     255,
+     {0, 0, 0},
+     Color{128, 128, 255},
+     Sans,
+     8.25,
+     false,
+     false,
+     false,
+     L,
+     false},
+    {"Label12(2)", "Use Only For Low Video Resolutions...", 3140, 6240, 2775, 255, kTeal, None,
+     Serif, 8.25, false, false, false, L, false},
+};
+
+// The speed boxes' handlers; the other check boxes have none.
+struct NamedHandler {
+    const char* name;
+    ClickHandler click;
+};
+const NamedHandler kSpeedHandlers[] = {
+    {"DefSpeed", DefSpeed_Click}, {"Frame2", Frame2_Click}, {"Frame3", Frame3_Click},
+    {"Slow2", Slow2_Click},       {"Slow3", Slow3_Click},
+};
+
+bool IsCheckBox(const char* name) {
+    for (const char* box : {"DefSpeed", "Frame2", "Frame3", "Slow2", "Slow3", "Check1", "Hyperspc",
+                            "Check3", "Check4", "Check5"})
+        if (std::string_view(name) == box) return true;
+    return false;
+}
+
+Element Text(const TextRow& row) {
+    Element e;
+    e.Name = row.name;
+    e.Kind = IsCheckBox(row.name) ? ElementKind::CheckBox : ElementKind::Label;
+    e.Caption = row.caption;
+    e.Left = row.left;
+    e.Top = row.top;
+    e.Width = row.width;
+    e.Height = row.height;
+    e.ForeColor = row.color;
+    e.Opaque = row.back.has_value();
+    if (row.back) e.BackColor = *row.back;
+    e.TextFont = Font{row.face, row.points, row.bold, row.italic, row.underline};
+    e.Alignment = row.align;
+    e.WordWrap = row.wrap;
+    for (const NamedHandler& h : kSpeedHandlers)
+        if (e.Name == h.name) e.Click = h.click;
+    return e;
+}
+
+Element Line(const LineRow& row) {
+    Element e;
+    e.Name = row.name;
+    e.Kind = ElementKind::Line;
+    e.Left = row.x1;
+    e.Top = row.y1;
+    e.X2 = row.x2;
+    e.Y2 = row.y2;
+    e.BorderColor = row.color;
+    e.BorderWidth = row.width;
+    e.Style = row.style;
+    return e;
+}
+
+Element Key(const KeyRow& row) {
+    Element e;
+    e.Name = row.name;
+    e.Kind = ElementKind::Shape;
+    e.Form = ShapeForm::RoundedRectangle;
+    e.Left = row.left;
+    e.Top = row.top;
+    e.Width = row.width;
+    e.Height = row.height;
+    e.Filled = true;
+    e.FillColor = row.fill;
+    e.BorderColor = kKeyBorder;
+    return e;
+}
+
+Element Decoration(const SpriteRow& row) {
+    Element e;
+    e.Name = row.name;
+    e.Kind = ElementKind::Sprite;
+    e.Left = row.left;
+    e.Top = row.top;
+    e.Width = 480;
+    e.Height = 480;
+    e.Picture = row.picture;
+    return e;
+}
+
+Element StartButton() {
+    Element e;
+    e.Name = "OKBtn";
+    e.Kind = ElementKind::Button;
+    e.Caption = ">> Start <<";
+    e.Left = 240;
+    e.Top = 5100;
+    e.Width = 1575;
+    e.Height = 375;
+    e.TextFont = Font{FontFace::Sans, 8.25, false, false, false};
+    e.Click = OKBtn_Click;
+    return e;
+}
+
+// The "ALERT!" bar of the alert sequence, hidden until Start.
+Element Alert() {
+    Element e;
+    e.Name = "GReady";
+    e.Kind = ElementKind::Label;
+    e.Caption = "ALERT!";
+    e.Left = 240;
+    e.Top = 5640;
+    e.Width = 2355;
+    e.Height = 555;
+    e.ForeColor = Color{128, 0, 0};
+    e.BackColor = Color{255, 0, 0};
+    e.Opaque = true;
+    e.Border = true;
+    e.TextFont = Font{FontFace::Serif, 20.25, true, false, false};
+    e.Alignment = Align::Center;
+    e.Visible = false;
+    return e;
+}
+
+// A speed box's click: when it has just been checked, the other four are cleared in its order.
+using Box = Element& (OptionsScreen::*)();
+void KeepOnlySpeed(Game& game, Box own, const Box (&others)[4]) {
+    OptionsScreen& o = game.Options();
+    if ((o.*own)().Value != 1) return;
+    for (Box other : others) game.SetValue((game.Options().*other)(), 0);
+}
+
+using O = OptionsScreen;
+
+}  // namespace
 
 void OptionsDesign(Screen& s) {
     s = Screen{};
     s.Name = "Options";
     s.ClientWidth = 7395;
     s.ClientHeight = 6495;
-    for (const char* name : {"DefSpeed", "Frame2", "Frame3", "Slow2", "Slow3", "Check1", "Hyperspc",
-                             "Check3", "Check4", "Check5"}) {
-        Element e;
-        e.Name = name;
-        e.Kind = ElementKind::CheckBox;
-        s.Elements.push_back(e);
-    }
-    Element ok;
-    ok.Name = "OKBtn";
-    ok.Kind = ElementKind::Button;
-    s.Elements.push_back(ok);
-    Element ready;
-    ready.Name = "GReady";
-    ready.Kind = ElementKind::Label;
-    ready.Visible = false;
-    ready.Width = 2355;
-    s.Elements.push_back(ready);
+    s.Picture = pictures::Seabed;
+    s.BackColor = Color{0, 0, 0};
+
+    auto& v = s.Elements;
+    for (const TextRow& row : kLegendLabels) v.push_back(Text(row));
+    for (const LineRow& row : kLines) v.push_back(Line(row));
+    for (const KeyRow& row : kKeys) v.push_back(Key(row));
+    for (const SpriteRow& row : kDecorations) v.push_back(Decoration(row));
+    for (const TextRow& row : kLowerText) v.push_back(Text(row));
+    v.push_back(StartButton());
+    v.push_back(Alert());
 }
 
-void Options_Form_Load(Game&) {}
-void DefSpeed_Click(Game&) {}
-void Frame2_Click(Game&) {}
-void Frame3_Click(Game&) {}
-void Slow2_Click(Game&) {}
-void Slow3_Click(Game&) {}
-void FalseEm(Game&) {}
-void OKBtn_Click(Game&) {}
+void Options_Form_Load(Game& game) {
+    // The check boxes are still clear here: the stored placement setting is applied by the title
+    // screen's Start when it shows this screen.
+    PlaceScreen(game.platform, game.options, game.options.Check5().Value == 1);
+}
+
+void DefSpeed_Click(Game& game) {
+    KeepOnlySpeed(game, &O::DefSpeed, {&O::Slow2, &O::Slow3, &O::Frame2, &O::Frame3});
+}
+void Frame2_Click(Game& game) {
+    KeepOnlySpeed(game, &O::Frame2, {&O::Slow2, &O::Slow3, &O::Frame3, &O::DefSpeed});
+}
+void Frame3_Click(Game& game) {
+    KeepOnlySpeed(game, &O::Frame3, {&O::Slow2, &O::Slow3, &O::Frame2, &O::DefSpeed});
+}
+void Slow2_Click(Game& game) {
+    KeepOnlySpeed(game, &O::Slow2, {&O::Slow3, &O::Frame2, &O::Frame3, &O::DefSpeed});
+}
+void Slow3_Click(Game& game) {
+    KeepOnlySpeed(game, &O::Slow3, {&O::Slow2, &O::Frame2, &O::Frame3, &O::DefSpeed});
+}
+
+void FalseEm(Game& game) {
+    for (Box box : {&O::Frame2, &O::Frame3, &O::Slow2, &O::Slow3, &O::DefSpeed})
+        game.SetValue((game.Options().*box)(), 0);
+}
+
+namespace {
+
+// The screen's choices as the file stores them: the speed code of the last checked speed box
+// (none when all are clear), then 1 or 0 for each play option.
+Settings ChoicesOnScreen(Game& game) {
+    struct SpeedCode {
+        Box box;
+        int code;
+    };
+    static const SpeedCode kCodes[] = {
+        {&O::DefSpeed, 1}, {&O::Frame2, 2}, {&O::Frame3, 3}, {&O::Slow2, 5}, {&O::Slow3, 6},
+    };
+    static const Box kPlayOptions[] = {&O::Check1, &O::Hyperspc, &O::Check3, &O::Check4,
+                                       &O::Check5};
+    OptionsScreen& o = game.Options();
+    Settings choices;
+    choices.speed.reset();
+    for (const SpeedCode& c : kCodes)
+        if ((o.*c.box)().Value == 1) choices.speed = c.code;
+    for (std::size_t i = 0; i < 5; ++i)
+        choices.options[i] = (o.*kPlayOptions[i])().Value == 1 ? 1 : 0;
+    return choices;
+}
+
+// The "ALERT!" bar grows, sounds three times and shrinks. Elements are looked up afresh after
+// every pump: a key handled there may have unloaded and reloaded the screen.
+void AlertSequence(Game& game) {
+    for (int i = 1; i <= 3; ++i) {
+        game.Options().GReady().Visible = true;
+        game.Options().GReady().Width = i * 750;
+        TickDelay(game.platform, 45);
+    }
+    game.Options().GReady().Width = 2350;
+    for (int i = 0; i < 3; ++i) {
+        game.PumpEvents();
+        PlayWave(game, 1, "SOUND", 0);
+        TickDelay(game.platform, 65);
+        game.PumpEvents();
+    }
+    for (int i = 3; i >= 1; --i) {
+        game.Options().GReady().Width = i * 750;
+        TickDelay(game.platform, 45);
+    }
+}
+
+}  // namespace
+
+void OKBtn_Click(Game& game) {
+    // A second press while the alert sequence pumps events is not a second Start.
+    if (game.optionsStartRunning) return;
+    game.optionsStartRunning = true;
+
+    // 1-4. Save the choices and take them back from the file: the game runs with what is stored.
+    WriteSettings(game, ChoicesOnScreen(game));
+    FalseEm(game);
+    LoadInVariables(game, 0);
+
+    // 5.
+    AlertSequence(game);
+
+    // 6. The game starts; its first tick comes after this handler has returned.
+    State& s = game.state;
+    s.GameOver = False;
+    game.PlayFld().TimerInterval = s.TDel;
+    game.Show(game.playFld);
+
+    // 7-10.
+    OptionsScreen& o = game.Options();
+    PlayField& pf = game.PlayFld();
+    pf.LShields().Caption = "Shields";
+    if (o.Hyperspc().Value == 1) pf.LShields().Caption = "Transport";
+    const bool cheat = o.Check1().Value == 1;
+    s.Lives = cheat ? 10 : 5;
+    pf.LivesLbl().Caption = Decimal(s.Lives);
+    s.Weapons = cheat ? 200 : 99;
+    pf.PlayMode().Caption = cheat ? "CHEAT Mode" : "ARCADE Mode";
+    pf.WeapLbl().Caption = Decimal(s.Weapons);
+    s.Accel = 2;
+    if (o.Check4().Value == 1) s.Accel = 1;
+
+    // 11-12. The pointer goes out of the way, beside the play field's lower right corner.
+    SetCursorPosition(game.platform, pf, 7800, 5200);
+    game.Hide(o);
+
+    game.optionsStartRunning = false;
+}
 
 }  // namespace drownlight

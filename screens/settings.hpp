@@ -1,10 +1,45 @@
 // CFG.INI: the speed and the five play options, kept between runs.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 namespace drownlight {
 struct Game;
 
+// The six values as Start stores them: the speed code (1, 2, 3, 5 or 6; none when no speed box
+// is checked), then 1 or 0 for Check1, Hyperspc, Check3, Check4 and Check5, in that order.
+struct Settings {
+    std::optional<int> speed = 1;
+    std::array<int, 5> options{};
+};
+
+// The file's text: each value as a space, its digits and a space, an empty value as nothing,
+// every line ended by CR LF.
+std::string FormatSettings(const Settings& settings);
+
+// What a file's text holds: values separated by line ends or commas, blanks around them ignored,
+// an empty line an empty value, values after the sixth ignored. Each value is kept as a number;
+// one that is empty or not a number is kept empty. `complete` is false when fewer than six values
+// were found or one of them was text.
+struct ParsedSettings {
+    std::array<std::optional<double>, 6> values;
+    bool complete = false;
+};
+ParsedSettings ParseSettings(std::string_view text);
+
+// The most of CFG.INI that is read: far more than six values ever need, and a damaged or huge
+// file cannot hold the program up.
+inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+
+// Reads CFG.INI from the current directory into the options screen's check boxes and sets the
+// play field's PShValMax, Mult and TDel. With Cknt 1 a file that cannot be read is reported.
 void LoadInVariables(Game& game, std::int16_t Cknt);
+
+// Replaces CFG.INI in the folder of the latest read with these values. Nothing is reported when
+// it cannot: the read that follows finds what is there.
+void WriteSettings(Game& game, const Settings& settings);
 }  // namespace drownlight
