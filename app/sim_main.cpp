@@ -1,6 +1,20 @@
-#include <cstdio>
+// drownlight-sim [SCENARIO_FILE]: runs a scenario from the file, or from standard input.
+#include <fstream>
+#include <iostream>
 
-int main() {
-    std::fputs("drownlight-sim: not built yet\n", stderr);
-    return 2;
+#include "app/scenario.hpp"
+
+int main(int argc, char** argv) {
+    if (argc > 2) {
+        std::cerr << "usage: drownlight-sim [SCENARIO_FILE]\n";
+        return 1;
+    }
+    drownlight::ScenarioRunner runner;
+    if (argc == 1) return runner.Run(std::cin, std::cout, std::cerr);
+    std::ifstream file(argv[1]);
+    if (!file) {
+        std::cerr << "drownlight-sim: cannot open " << argv[1] << '\n';
+        return 1;
+    }
+    return runner.Run(file, std::cout, std::cerr);
 }
