@@ -1,9 +1,167 @@
-// Not built yet: filled in by its own piece of work.
 #include "game/treasure.hpp"
 
+#include <cmath>
+#include <limits>
+
 #include "game/game.hpp"
+#include "game/levels.hpp"
+#include "platform/timing.hpp"
+#include "sound/wave.hpp"
 
 namespace drownlight {
-void TreasureSection(Game&) {}
-void TWattCoords(Game&) {}
+
+namespace {
+
+constexpr int kPlacedSound = 16;
+constexpr int kCollectedSound = 17;
+constexpr int kLastLevel = 12;
+constexpr int kDriftRuns = 30;  // a drift is kept while its age is 1 to 30
+constexpr std::int16_t kClockMax = std::numeric_limits<std::int16_t>::max();
+
+// Handlers run at an event pump may end the program, and with it the play field.
+bool Closed(const Game& game) {
+    return game.ended || !game.playFld.Loaded;
+}
+
+int TreasureDue(const State& s) {
+    return s.PShValMax + 12 * s.Level + 30;
+}
+
+int Draw150(Game& game) {
+    return static_cast<int>(std::floor(game.platform.Random() * 150 + 1));
+}
+
+// Drift one step and wrap, each test on the result of the one before.
+void Drift(Game& game) {
+    auto& s = game.state;
+    Element& treasure = game.playFld.TWatt();
+    treasure.Left += (s.TreasureDriftX - 75) * s.Mult;
+    treasure.Top += (s.TreasureDriftY - 75) * s.Mult;
+    if (treasure.Left > 7480) treasure.Left = -335;
+    if (treasure.Left < -340) treasure.Left = 7430;
+    if (treasure.Top < -350) treasure.Top = 5430;
+    if (treasure.Top > 5480) treasure.Top = -345;
+}
+
+// The pickup box of the treasure; it does not look at whether the treasure is shown.
+bool WithinReach(const Element& ship, const Element& treasure) {
+    return ship.Left - 225 < treasure.Left && treasure.Left < ship.Left + 440 &&
+           ship.Top - 200 < treasure.Top && treasure.Top < ship.Top + 500;
+}
+
+void LevelEnd(Game& game);
+
+void Collect(Game& game) {
+    auto& s = game.state;
+    PlayWave(game, kCollectedSound, "SOUND", 1);
+    if (Closed(game)) return;
+    auto& pf = game.playFld;
+
+    s.Score += 80 * s.Level;
+    if (s.Score > s.TopScore) s.TopScore = s.Score;
+
+    // The battery tops out at 99, or at 200 in cheat mode; only one of the two applies.
+    if (game.Options().Check1().Value <= 0 && s.Weapons < 80) {
+        s.Weapons = static_cast<std::int16_t>(s.Weapons + 20);
+        pf.WeapLbl().Caption = Decimal(s.Weapons);
+    }
+    if (game.Options().Check1().Value > 0 && s.Weapons < 171) {
+        s.Weapons = static_cast<std::int16_t>(s.Weapons + 30);
+        pf.WeapLbl().Caption = Decimal(s.Weapons);
+    }
+
+    s.TreasuresGot = static_cast<std::int16_t>(s.TreasuresGot + 1);
+    pf.ScoreLbl().Caption = Decimal(s.Score);
+    pf.TopScoreLbl().Caption = Decimal(s.TopScore);
+    pf.ModusLbl().Caption = Decimal(s.TreasuresGot);
+
+    // The drift age stays: the next treasure may drift unseen for a while.
+    s.TreasureClock = 0;
+    pf.TWatt().Visible = false;
+    TWattCoords(game);
+
+    if (s.TreasuresGot >= s.TreasuresNeeded) LevelEnd(game);
+}
+
+void NextLevel(Game& game) {
+    auto& pf = game.playFld;
+    Element& message = pf.NextLbl();
+    message.Left = 450;
+    message.Width = 6650;
+    message.Visible = true;
+    // Each play of the chime pumps events first, which paints the message.
+    TickDelay(game.platform, 100);
+    PlayWave(game, kPlacedSound, "SOUND", 0);
+    if (Closed(game)) return;
+    TickDelay(game.platform, 50);
+    PlayWave(game, kPlacedSound, "SOUND", 0);
+    if (Closed(game)) return;
+    TickDelay(game.platform, 1000);
+    pf.NextLbl().Visible = false;
+    PrepNewLevel(game);
+    SetCursorPosition(game.platform, game.playFld, 7800, 5200);
+}
+
+void MissionComplete(Game& game) {
+    Element& message = game.playFld.YouWin();
+    message.Left = 1450;
+    message.Width = 4940;
+    message.Visible = true;
+    game.PumpEvents();
+    TickDelay(game.platform, 3000);
+    game.PumpEvents();
+    if (Closed(game)) return;
+    game.playFld.YouWin().Visible = false;
+    // The next tick closes the play field; the options screen stays loaded.
+    game.state.GameOver = True;
+}
+
+void LevelEnd(Game& game) {
+    auto& s = game.state;
+    game.PumpEvents();
+    TickDelay(game.platform, 200);
+    game.PumpEvents();
+    if (Closed(game)) return;
+    s.Level += 1;
+    if (1 < s.Level && s.Level <= kLastLevel) NextLevel(game);
+    if (s.Level > kLastLevel) MissionComplete(game);
+}
+
+}  // namespace
+
+void TWattCoords(Game& game) {
+    game.platform.Reseed();
+    Element& treasure = game.playFld.TWatt();
+    treasure.Left = static_cast<int>(std::floor(game.platform.Random() * 7600 + 1));
+    treasure.Top = static_cast<int>(std::floor(game.platform.Random() * 6000 + 1));
+}
+
+void TreasureSection(Game& game) {
+    auto& s = game.state;
+    if (!game.playFld.Loaded) return;
+    // A level played long past the last collection: the clock holds at its largest value,
+    // where the treasure is out, rather than turning negative and hiding it for good.
+    if (s.TreasureClock < kClockMax)
+        s.TreasureClock = static_cast<std::int16_t>(s.TreasureClock + 1);
+    const int due = TreasureDue(s);
+    if (s.TreasureClock == due) {
+        PlayWave(game, kPlacedSound, "SOUND", 1);
+        if (Closed(game)) return;
+        TWattCoords(game);
+    }
+    if (s.TreasureClock <= due) return;
+
+    // The treasure is out.
+    if (s.TreasureDriftAge == 0 || s.TreasureDriftAge > kDriftRuns) {
+        game.playFld.TWatt().Visible = true;
+        s.TreasureDriftX = Draw150(game);
+        s.TreasureDriftY = static_cast<std::int16_t>(Draw150(game));
+        if (s.TreasureDriftAge > kDriftRuns) s.TreasureDriftAge = 0;
+    }
+    Drift(game);
+    s.TreasureDriftAge = static_cast<std::int16_t>(s.TreasureDriftAge + 1);
+    if (s.ShieldUp == False && WithinReach(game.playFld.Ship(), game.playFld.TWatt()))
+        Collect(game);
+}
+
 }  // namespace drownlight
