@@ -67,6 +67,14 @@ TEST_F(LossesTest, HitWithNoMineNamedDoesNothing) {
     EXPECT_TRUE(platform.sounds.empty());
 }
 
+TEST_F(LossesTest, ScoreStopsAtItsLimit) {
+    s.MineIdx = 0;
+    s.Score = 2147483640;
+    AsteroidHit(game);
+    EXPECT_EQ(s.Score, 2147483647);
+    EXPECT_EQ(pf.ScoreLbl().Caption, "2147483647");
+}
+
 // A key queued while a burst runs is taken at the burst's event pump, after its wait.
 TEST_F(LossesTest, KeyQueuedDuringAMineBurstActsAtItsPump) {
     s.MineIdx = 3;

@@ -155,5 +155,16 @@ TEST_F(SubTest, StickOffRestSteersLastTestWins) {
     }
 }
 
+// The step is a 16-bit value: a full step or a loss beyond it is held at its limits.
+TEST_F(SubTest, StepStaysInsideSixteenBits) {
+    s.SubBaseSpeed = 40000;
+    s.Mult = 2;
+    Form_KeyDown(game, keys::Left, 0);
+    EXPECT_EQ(s.SubSpeed, 32767);
+    s.Accel = -30000;  // no such setting, but it must not wrap the step negative
+    MoveSub(game);
+    EXPECT_EQ(s.SubSpeed, 32767);
+}
+
 }  // namespace
 }  // namespace drownlight::testing

@@ -79,6 +79,15 @@ TEST_F(KeysTest, PauseTogglesAndAVolleyWaitsInPlace) {
     EXPECT_EQ(s.VolleyAge, 2);
 }
 
+// However many presses the counter has seen, the next one either pauses or resumes.
+TEST_F(KeysTest, PauseCounterAtItsLimitResumes) {
+    s.PauseToggle = 32767;
+    pf.TimerInterval = 0;
+    Form_KeyDown(game, keys::Pause, 0);
+    EXPECT_EQ(s.PauseToggle, 0);
+    EXPECT_EQ(pf.TimerInterval, s.TDel);
+}
+
 TEST_F(KeysTest, EscapeWhilePausedClosesOnlyAfterPause) {
     Form_KeyDown(game, keys::Pause, 0);
     Form_KeyDown(game, keys::Escape, 0);
