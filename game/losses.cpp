@@ -52,7 +52,7 @@ void AsteroidHit(Game& game) {
     PlayWave(game, kMineBurstSound, "SOUND", kPlayAsync);
     game.PumpEvents();
 
-    // Keys handled at that pump ran on this play field; look it up again all the same.
+    // A close of the window handled at that pump unloads the screens: look the field up again.
     PlayField& pf = game.PlayFld();
     pf.Aster2(mine).Visible = false;
     pf.Aster1(mine).Top = static_cast<int>(std::floor(game.platform.Random() * 5500 + 1));
