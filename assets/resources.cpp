@@ -1,17 +1,127 @@
-// Not built yet: the generated resources.
+// The embedded resources: resources.S (made by assets/CMakeLists.txt) holds every generated
+// picture and sound file and the fonts, with a table of kind, number, start and size. Pictures
+// are decoded from their stored BMP or icon file once, on first use.
 #include "assets/resources.hpp"
 
+#include <map>
+#include <vector>
+
+namespace {
+
+enum Kind : std::uint64_t { kPicture = 1, kSound = 2, kFont = 3 };
+
+struct EmbeddedResource {
+    std::uint64_t kind;
+    std::uint64_t number;
+    const std::uint8_t* data;
+    std::uint64_t size;
+};
+
+}  // namespace
+
+extern "C" const EmbeddedResource drownlight_resource_table[];
+extern "C" const std::uint64_t drownlight_resource_count;
+
 namespace drownlight {
-PictureData PictureResource(int) {
+
+namespace {
+
+std::span<const std::uint8_t> Find(Kind kind, int number) {
+    for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
+        const EmbeddedResource& r = drownlight_resource_table[i];
+        if (r.kind == kind && r.number == static_cast<std::uint64_t>(number)) {
+            return {r.data, static_cast<std::size_t>(r.size)};
+        }
+    }
     return {};
 }
-std::span<const std::uint8_t> PictureFile(int) {
+
+std::uint32_t Read16(std::span<const std::uint8_t> b, std::size_t at) {
+    return at + 2 <= b.size() ? static_cast<std::uint32_t>(b[at] | b[at + 1] << 8) : 0;
+}
+
+std::uint32_t Read32(std::span<const std::uint8_t> b, std::size_t at) {
+    return Read16(b, at) | Read16(b, at + 2) << 16;
+}
+
+struct Decoded {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+// A 24-bit bottom-up DIB at `header` (its BITMAPINFOHEADER), `height` rows of colours and,
+// for an icon, the AND mask after them.
+Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::size_t pixels,
+                  bool masked) {
+    const auto width = static_cast<int>(Read32(file, header + 4));
+    auto height = static_cast<int>(Read32(file, header + 8));
+    if (masked) height /= 2;  // an icon's header counts the mask's rows too
+    if (Read16(file, header + 14) != 24 || width <= 0 || height <= 0) return {};
+    const std::size_t rowBytes = (static_cast<std::size_t>(width) * 3 + 3) / 4 * 4;
+    const std::size_t maskRowBytes = (static_cast<std::size_t>(width) + 31) / 32 * 4;
+    const std::size_t mask = pixels + rowBytes * height;
+    if (mask + (masked ? maskRowBytes * height : 0) > file.size()) return {};
+    Decoded d{width, height,
+              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    for (int y = 0; y < height; ++y) {
+        const std::size_t row = pixels + rowBytes * (height - 1 - y);
+        const std::size_t maskRow = mask + maskRowBytes * (height - 1 - y);
+        for (int x = 0; x < width; ++x) {
+            std::uint8_t* out = &d.rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+            out[0] = file[row + x * 3 + 2];
+            out[1] = file[row + x * 3 + 1];
+            out[2] = file[row + x * 3];
+            const bool clear = masked && (file[maskRow + x / 8] & (0x80 >> (x % 8))) != 0;
+            out[3] = clear ? 0 : 255;
+        }
+    }
+    return d;
+}
+
+Decoded Decode(std::span<const std::uint8_t> file) {
+    if (file.size() >= 54 && file[0] == 'B' && file[1] == 'M') {
+        return DecodeDib(file, 14, Read32(file, 10), false);
+    }
+    if (file.size() >= 22 && Read16(file, 0) == 0 && Read16(file, 2) == 1) {
+        const std::size_t image = Read32(file, 18);
+        return DecodeDib(file, image, image + Read32(file, image), true);
+    }
     return {};
 }
-std::span<const std::uint8_t> SoundResource(int) {
-    return {};
+
+const std::map<int, Decoded>& DecodedPictures() {
+    static const std::map<int, Decoded> pictures = [] {
+        std::map<int, Decoded> all;
+        for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
+            const EmbeddedResource& r = drownlight_resource_table[i];
+            if (r.kind != kPicture) continue;
+            all[static_cast<int>(r.number)] = Decode({r.data, static_cast<std::size_t>(r.size)});
+        }
+        return all;
+    }();
+    return pictures;
 }
-std::span<const std::uint8_t> FontResource(FontFace, bool, bool) {
-    return {};
+
+}  // namespace
+
+PictureData PictureResource(int number) {
+    const auto& pictures = DecodedPictures();
+    const auto found = pictures.find(number);
+    if (found == pictures.end() || found->second.width == 0) return {};
+    return {found->second.width, found->second.height, found->second.rgba};
 }
+
+std::span<const std::uint8_t> PictureFile(int number) {
+    return Find(kPicture, number);
+}
+
+std::span<const std::uint8_t> SoundResource(int number) {
+    return Find(kSound, number);
+}
+
+std::span<const std::uint8_t> FontResource(FontFace face, bool bold, bool italic) {
+    const int number = (face == FontFace::Serif ? 0 : 4) + (bold ? 2 : 0) + (italic ? 1 : 0);
+    return Find(kFont, number);
+}
+
 }  // namespace drownlight

@@ -21,9 +21,9 @@ struct PictureData {
 // The picture of that number; width 0 when there is none.
 PictureData PictureResource(int number);
 
-// The stored file of a picture: a 24-bit BMP for bitmaps 11 to 15, an icon file (32 by 32 with
-// its AND mask) for the icons and the coin pointer, a BMP for the other design pictures. Empty
-// when there is none.
+// The stored file of a picture: a 24-bit BMP for bitmaps 11 to 15 and the title art 104; an icon
+// file (32 by 32, 24-bit colours with its AND mask) for the icons and for the sprite pictures
+// 101 to 103 and the coin pointer 105, which need their transparency. Empty when there is none.
 std::span<const std::uint8_t> PictureFile(int number);
 
 // The whole WAV image of sound `number` (type "SOUND"); empty when there is none.

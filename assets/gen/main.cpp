@@ -1,0 +1,61 @@
+// drownlight-assetgen ICON_FOLDER FONT_FOLDER OUTPUT_FOLDER
+//
+// Writes every picture and sound of the game as the file it is stored as: picture_N.ico for the
+// icons and sprite pictures, picture_N.bmp for the backgrounds and the title art, sound_N.wav.
+// The same sources always give the same bytes.
+#include <cstdio>
+#include <exception>
+#include <fstream>
+
+#include "assets/gen/generate.hpp"
+
+namespace {
+
+using drownlight::gen::Bytes;
+
+void Write(const std::filesystem::path& file, const Bytes& bytes) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+    if (!out) throw std::runtime_error("cannot write " + file.string());
+}
+
+std::string Name(const char* kind, int number, const char* extension) {
+    return std::string(kind) + "_" + std::to_string(number) + extension;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    namespace gen = drownlight::gen;
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: drownlight-assetgen ICON_FOLDER FONT_FOLDER OUTPUT_FOLDER\n");
+        return 2;
+    }
+    try {
+        const std::filesystem::path icons = argv[1], fonts = argv[2], out = argv[3];
+        std::filesystem::create_directories(out);
+        const auto pictures = gen::MakeIcons(icons);
+        const gen::Rgba* sub = nullptr;
+        const gen::Rgba* mine = nullptr;
+        for (const auto& p : pictures) {
+            Write(out / Name("picture", p.number, ".ico"), gen::IconFile(p.picture));
+            if (p.number == 5) sub = &p.picture;
+            if (p.number == 101) mine = &p.picture;
+        }
+        for (int number = 11; number <= 15; ++number) {
+            Write(out / Name("picture", number, ".bmp"),
+                  gen::BmpFile(500, 375, gen::MakeBackground(number)));
+        }
+        Write(out / Name("picture", 104, ".bmp"),
+              gen::BmpFile(400, 260, gen::MakeTitleArt(fonts, *sub, *mine)));
+        for (const int number : {1, 16, 17, 18, 19, 20, 21}) {
+            const gen::Sound s = gen::MakeSound(number);
+            Write(out / Name("sound", number, ".wav"), gen::WavFile(s.channels, s.rate, s.samples));
+        }
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "drownlight-assetgen: %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
