@@ -1,0 +1,16 @@
+// The monotonic clock of the desktop program, and sleeps to an absolute reading of it: a sleep
+// to a deadline does not add up the small oversleeps of relative sleeps.
+#pragma once
+
+#include <cstdint>
+
+namespace drownlight {
+
+std::int64_t MonotonicNs();
+inline std::int64_t MonotonicMs() {
+    return MonotonicNs() / 1000000;
+}
+// Returns at or after the deadline (a MonotonicNs reading); at once when it has passed.
+void SleepUntilNs(std::int64_t deadlineNs);
+
+}  // namespace drownlight

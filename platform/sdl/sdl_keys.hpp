@@ -1,0 +1,12 @@
+// SDL's key scancodes as the game's virtual-key codes.
+#pragma once
+
+#include <SDL.h>
+
+namespace drownlight {
+
+// The virtual-key code of a key (both Shift keys are 16), or 0 for a key the game has no
+// code for.
+int VirtualKeyOf(SDL_Scancode scancode);
+
+}  // namespace drownlight

@@ -1,0 +1,116 @@
+// The desktop program's window layer over SDL2: one window per loaded screen, drawn by a
+// ScreenPainter; keys, clicks and close requests handed to the program; the timer loop; the
+// clock; the message box; the pointer; random draws; the sound player and the joystick.
+//
+// Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
+// pixels, the scale being the largest at which the tallest screen fits in three quarters of the
+// desktop's height (see sdl_scale.hpp). The desktop is reported to the game in game pixels
+// (desktop pixels / scale, times 15 twips), so the game's placement of its screens, done in
+// twips, lands where it should on the real desktop.
+#pragma once
+
+#include <SDL.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/sdl/key_repeat.hpp"
+#include "platform/sdl/sdl_fonts.hpp"
+#include "platform/sdl/sdl_joystick.hpp"
+#include "platform/sdl/sdl_painter.hpp"
+#include "platform/sdl/sdl_scale.hpp"
+#include "platform/sdl/sdl_sound.hpp"
+
+namespace drownlight {
+
+class SdlPlatform : public Platform {
+  public:
+    SdlPlatform();
+    ~SdlPlatform() override;
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // Opens the display, the fonts and the sound. False, with the reason, when there is no
+    // display to open: the game cannot run then. A video driver without a screen (dummy,
+    // offscreen) counts as no display unless SDL_VIDEODRIVER asked for it.
+    bool Open(std::string& error);
+
+    int DesktopWidthTwips() override;
+    int DesktopHeightTwips() override;
+    int TwipsPerPixelX() override { return kTwipsPerGamePixel; }
+    int TwipsPerPixelY() override { return kTwipsPerGamePixel; }
+    void ScreenLoaded(Screen& screen) override;
+    void ScreenUnloaded(Screen& screen) override;
+    void PumpEvents() override;
+    std::int64_t NowMs() override;
+    void SleepUntilMs(std::int64_t deadline) override;
+    void MessageBox(const std::string& title, const std::string& text) override;
+    bool MovePointer(const Screen& screen, int x, int y) override;
+    bool SetKeyRepeat(int delayMs, int intervalMs) override;
+    void Reseed() override;
+    double Random() override;
+    void PlaySound(std::span<const std::uint8_t> wav, bool wait) override;
+    bool JoystickPresent(int id) override;
+    bool JoystickRead(int id, JoystickReading& reading) override;
+    void Run(const LoopHooks& hooks) override;
+
+    // For the tests and benchmarks.
+    int Scale() const { return scale_.scale; }
+    SDL_Window* WindowOf(const Screen& screen) const;
+    SdlSound* Sound() { return sound_.get(); }
+    // Repaints every shown window (and moves, shows or hides windows as their screens say).
+    void PaintAll();
+
+  private:
+    struct ScreenWindow {
+        Screen* screen = nullptr;
+        SDL_Window* window = nullptr;
+        SDL_Renderer* renderer = nullptr;
+        std::unique_ptr<ScreenPainter> painter;
+        Uint32 id = 0;
+        bool shown = false;
+        int x = 0, y = 0, width = 0, height = 0;
+        ~ScreenWindow();
+    };
+
+    void Close();
+    void HandleEvent(const SDL_Event& event);
+    void HandleKey(const SDL_KeyboardEvent& key, bool down);
+    void HandleMouse(const SDL_Event& event);
+    void RepeatKeys();
+    // Waits for events until the deadline (a MonotonicNs reading, or -1 for none), handling
+    // and painting what arrives.
+    void WaitForEvents(std::int64_t deadlineNs);
+    bool DrainEvents();
+    void Sync(ScreenWindow& window);
+    ScreenWindow* FindWindow(Uint32 id);
+    bool IsPlayField(const ScreenWindow* window) const;
+    // The topmost shown button or check box under a point of the window, or -1.
+    int HitTest(const Screen& screen, int x, int y) const;
+    void KeepJoystickEventsOff();
+
+    bool open_ = false;
+    bool videoInitialised_ = false;
+    std::string driver_;
+    bool waitsForEvents_ = true;  // the driver can sleep until an event arrives
+    bool canWarp_ = true;         // the driver lets a program move the pointer
+    SDL_Rect desktop_{0, 0, 640, 480};
+    PixelScale scale_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<SdlSound> sound_;
+    std::unique_ptr<SdlJoystickDevice> joystick_;
+    std::map<const Screen*, std::unique_ptr<ScreenWindow>> windows_;
+    KeyRepeat repeat_;
+    std::mt19937 generator_;
+    SDL_Surface* icon_ = nullptr;
+    SDL_Cursor* coinCursor_ = nullptr;
+    SDL_Cursor* arrowCursor_ = nullptr;
+    bool coinShown_ = false;
+    const Screen* pressedScreen_ = nullptr;  // where the left button went down
+    int pressedIndex_ = -1;
+};
+
+}  // namespace drownlight

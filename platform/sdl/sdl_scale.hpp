@@ -1,0 +1,34 @@
+// Twips to window pixels. The game works in pixels of 15 twips; the desktop program magnifies
+// each game pixel into scale x scale desktop pixels so the play field stays comfortably large on
+// big desktops. Every conversion goes through here so positions, sizes and hit tests agree.
+#pragma once
+
+namespace drownlight {
+
+inline constexpr int kTwipsPerGamePixel = 15;
+// The tallest screen (the options screen's client area), which must fit the desktop.
+inline constexpr int kTallestScreenTwips = 6495;
+
+// The largest whole scale at which the tallest screen fits in three quarters of the desktop's
+// height; at least 1.
+int ChooseScale(int desktopHeightPixels);
+
+struct PixelScale {
+    int scale = 1;
+
+    // A position in twips to window pixels, rounded down (also below zero), so that adjoining
+    // boxes meet without gaps.
+    int Px(int twips) const {
+        const long long scaled = static_cast<long long>(twips) * scale;
+        const long long q = scaled / kTwipsPerGamePixel;
+        return static_cast<int>(scaled % kTwipsPerGamePixel < 0 ? q - 1 : q);
+    }
+    // A size starting at `start`: the distance between the converted ends.
+    int Span(int start, int length) const { return Px(start + length) - Px(start); }
+    // Window pixels back to twips, for hit tests: the first twip that lands in the pixel.
+    int Twips(int pixels) const { return (pixels * kTwipsPerGamePixel + scale - 1) / scale; }
+    // A length in game pixels (border widths, fonts) to window pixels.
+    int Game(int gamePixels) const { return gamePixels * scale; }
+};
+
+}  // namespace drownlight

@@ -1,0 +1,92 @@
+#include "platform/sdl/sdl_sound.hpp"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless/headless_platform.hpp"
+#include "platform/sdl/sdl_clock.hpp"
+
+namespace drownlight {
+
+namespace {
+
+std::int64_t LengthNs(const SDL_AudioSpec& spec, std::uint32_t bytes) {
+    const std::int64_t frameBytes =
+        static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
+    if (frameBytes <= 0 || spec.freq <= 0) return 0;
+    return static_cast<std::int64_t>(bytes) / frameBytes * 1000000000 / spec.freq;
+}
+
+}  // namespace
+
+SdlSound::SdlSound() {
+    // Either step may fail on a machine without sound; the game then plays silently.
+    initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!initialised_) return;
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;
+    device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
+    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+}
+
+SdlSound::~SdlSound() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+std::uint32_t SdlSound::QueuedBytes() const {
+    return device_ != 0 ? SDL_GetQueuedAudioSize(device_) : 0;
+}
+
+std::int64_t SdlSound::BufferNs() const {
+    return device_ != 0 && have_.freq > 0
+               ? static_cast<std::int64_t>(have_.samples) * 1000000000 / have_.freq
+               : 0;
+}
+
+void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
+    const std::int64_t start = MonotonicNs();
+    SDL_AudioSpec spec{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    SDL_RWops* rw =
+        wav.empty() ? nullptr : SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
+    const bool decoded = rw && SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) != nullptr;
+    const std::int64_t soundNs =
+        decoded ? LengthNs(spec, length) : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
+
+    bool queued = false;
+    if (decoded && device_ != 0) {
+        SDL_AudioCVT cvt{};
+        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, have_.format,
+                              have_.channels, have_.freq) >= 0) {
+            cvt.len = static_cast<int>(length);
+            cvt.buf = static_cast<Uint8*>(std::malloc(static_cast<std::size_t>(length) *
+                                                      static_cast<std::size_t>(cvt.len_mult)));
+            if (cvt.buf) {
+                std::memcpy(cvt.buf, samples, length);
+                if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+                    const Uint32 bytes = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
+                    SDL_ClearQueuedAudio(device_);
+                    queued = SDL_QueueAudio(device_, cvt.buf, bytes) == 0;
+                }
+                std::free(cvt.buf);
+            }
+        }
+    }
+    if (samples) SDL_FreeWAV(samples);
+    if (!wait) return;
+
+    // The sound's own length first, then whatever the queue still holds, then the device's
+    // buffer, which plays after the queue has emptied into it.
+    SleepUntilNs(start + soundNs);
+    if (!queued) return;
+    const std::int64_t giveUp = MonotonicNs() + 1000000000;
+    while (QueuedBytes() > 0 && MonotonicNs() < giveUp) SleepUntilNs(MonotonicNs() + 1000000);
+    SleepUntilNs(MonotonicNs() + BufferNs());
+}
+
+}  // namespace drownlight

@@ -1,0 +1,286 @@
+// The SDL window layer on the dummy video driver: windows that follow their screens, keys,
+// clicks and close requests handed to the program, the timer loop, and the program without a
+// display.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/sdl/sdl_clock.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+#include "tests/sdl/canvas.hpp"
+
+namespace drownlight::testing {
+namespace {
+
+struct Recorder : EventSink {
+    std::vector<int> keys;
+    std::vector<std::pair<Screen*, int>> clicks;
+    int closes = 0;
+    void OnKeyDown(int code) override { keys.push_back(code); }
+    void OnClick(Screen& screen, int index) override { clicks.emplace_back(&screen, index); }
+    void OnCloseRequest() override { ++closes; }
+};
+
+Screen MakeScreen(const char* name, int width, int height) {
+    Screen s;
+    s.Name = name;
+    s.ClientWidth = width;
+    s.ClientHeight = height;
+    s.Loaded = true;
+    return s;
+}
+
+class SdlPlatformTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        UseDummyDrivers();
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        platform.SetSink(&sink);
+    }
+    void TearDown() override { SDL_Quit(); }
+
+    void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
+    void Key(const Screen& screen, SDL_Scancode code, bool down = true, bool repeat = false) {
+        SDL_Event e{};
+        e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+        e.key.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        e.key.keysym.scancode = code;
+        e.key.repeat = repeat ? 1 : 0;
+        Push(e);
+    }
+    void Mouse(const Screen& screen, Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+
+    SdlPlatform platform;
+    Recorder sink;
+};
+
+TEST_F(SdlPlatformTest, DesktopIsReportedInGamePixels) {
+    SDL_DisplayMode mode{};
+    ASSERT_EQ(SDL_GetDesktopDisplayMode(0, &mode), 0);
+    EXPECT_EQ(platform.Scale(), ChooseScale(mode.h));
+    EXPECT_EQ(platform.TwipsPerPixelX(), 15);
+    EXPECT_EQ(platform.TwipsPerPixelY(), 15);
+    EXPECT_EQ(platform.DesktopWidthTwips(), mode.w / platform.Scale() * 15);
+    EXPECT_EQ(platform.DesktopHeightTwips(), mode.h / platform.Scale() * 15);
+}
+
+TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    platform.ScreenLoaded(field);
+    SDL_Window* window = platform.WindowOf(field);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Drownlight");
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);
+    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 498 * platform.Scale());
+    EXPECT_EQ(h, 376 * platform.Scale());
+
+    field.Left = 3000;  // game pixel 200
+    field.Top = 1500.5;
+    field.Visible = true;
+    platform.PumpEvents();
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 200 * platform.Scale());
+    EXPECT_EQ(y, 100 * platform.Scale());
+
+    field.Visible = false;
+    platform.PumpEvents();
+    EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+
+    platform.ScreenUnloaded(field);
+    EXPECT_EQ(platform.WindowOf(field), nullptr);
+}
+
+TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    Screen title = MakeScreen("UnivTS", 6015, 6420);
+    platform.ScreenLoaded(field);
+    platform.ScreenLoaded(title);
+    Key(field, SDL_SCANCODE_LEFT);
+    Key(field, SDL_SCANCODE_RSHIFT);
+    Key(field, SDL_SCANCODE_MUTE);  // no code: dropped
+    Key(title, SDL_SCANCODE_SPACE);
+    Key(field, SDL_SCANCODE_SPACE);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32}));
+}
+
+TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    platform.ScreenLoaded(field);
+    Key(field, SDL_SCANCODE_UP);
+    Key(field, SDL_SCANCODE_UP, true, true);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.keys, (std::vector<int>{38, 38}));
+
+    sink.keys.clear();
+    EXPECT_TRUE(platform.SetKeyRepeat(250, 33));
+    Key(field, SDL_SCANCODE_UP, true, true);
+    Key(field, SDL_SCANCODE_UP, true, true);
+    platform.PumpEvents();
+    EXPECT_TRUE(sink.keys.empty());
+}
+
+TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
+    Screen options = MakeScreen("Options", 7395, 6495);
+    Element box;
+    box.Kind = ElementKind::CheckBox;
+    box.Left = 360;
+    box.Top = 4200;  // pixels 24..57 x 280..293 at scale 1
+    box.Width = 495;
+    box.Height = 195;
+    options.Elements.push_back(box);
+    Element label;  // labels take no clicks
+    label.Kind = ElementKind::Label;
+    label.Left = 0;
+    label.Top = 0;
+    label.Width = 7395;
+    label.Height = 6495;
+    options.Elements.push_back(label);
+    Element button;
+    button.Kind = ElementKind::Button;
+    button.Left = 240;
+    button.Top = 4200;
+    button.Width = 300;  // overlaps the check box's left part, and lies above it
+    button.Height = 195;
+    options.Elements.push_back(button);
+    platform.ScreenLoaded(options);
+
+    const int u = platform.Scale();
+    auto click = [&](int x, int y) {
+        Mouse(options, SDL_MOUSEBUTTONDOWN, x * u, y * u);
+        Mouse(options, SDL_MOUSEBUTTONUP, x * u, y * u);
+    };
+    click(50, 285);   // the check box alone
+    click(25, 285);   // where the button covers it
+    click(100, 100);  // the label: nothing
+    // Pressed on the check box, released on the button: no click.
+    Mouse(options, SDL_MOUSEBUTTONDOWN, 50 * u, 285 * u);
+    Mouse(options, SDL_MOUSEBUTTONUP, 20 * u, 285 * u);
+    platform.PumpEvents();
+    ASSERT_EQ(sink.clicks.size(), 2u);
+    EXPECT_EQ(sink.clicks[0], std::make_pair(&options, 0));
+    EXPECT_EQ(sink.clicks[1], std::make_pair(&options, 2));
+
+    options.Elements[0].Visible = false;  // a hidden check box takes no click
+    click(50, 285);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.clicks.size(), 2u);
+}
+
+TEST_F(SdlPlatformTest, ACloseRequestReachesTheProgram) {
+    Screen title = MakeScreen("UnivTS", 6015, 6420);
+    platform.ScreenLoaded(title);
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(platform.WindowOf(title));
+    Push(e);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.closes, 1);
+}
+
+TEST_F(SdlPlatformTest, PointerCannotBeMovedWithoutADisplay) {
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    EXPECT_FALSE(platform.MovePointer(field, 520, 347));  // no window
+    platform.ScreenLoaded(field);
+    EXPECT_FALSE(platform.MovePointer(field, 520, 347));  // the dummy driver has no pointer
+}
+
+TEST_F(SdlPlatformTest, ClockSleepsToItsDeadlineAndRandomDrawsStayInRange) {
+    const std::int64_t start = platform.NowMs();
+    platform.SleepUntilMs(start + 20);
+    EXPECT_GE(platform.NowMs(), start + 20);
+    platform.SleepUntilMs(start);  // passed: at once
+    double low = 1, high = 0;
+    for (int i = 0; i < 1000; ++i) {
+        const double r = platform.Random();
+        ASSERT_GE(r, 0.0);
+        ASSERT_LT(r, 1.0);
+        low = std::min(low, r);
+        high = std::max(high, r);
+    }
+    EXPECT_LT(low, 0.05);
+    EXPECT_GT(high, 0.95);
+}
+
+// The loop keeps to its deadlines, and a tick that overruns them is followed by a fresh count
+// rather than a burst of ticks making up for it.
+TEST_F(SdlPlatformTest, TimerLoopTicksOnDeadlinesWithoutCatchingUp) {
+    std::vector<std::int64_t> ticks;
+    int interval = 20;
+    LoopHooks hooks;
+    hooks.finished = [&] { return ticks.size() >= 8; };
+    hooks.timerInterval = [&] { return interval; };
+    hooks.tick = [&] {
+        ticks.push_back(MonotonicNs());
+        if (ticks.size() == 3) SleepUntilNs(MonotonicNs() + 150000000);  // a long sequence
+    };
+    const std::int64_t start = MonotonicNs();
+    platform.Run(hooks);
+    ASSERT_EQ(ticks.size(), 8u);
+    EXPECT_GE(ticks[0] - start, 19000000);
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        const std::int64_t gap = ticks[i] - ticks[i - 1];
+        if (i == 3) {
+            EXPECT_GE(gap, 150000000 + 19000000);  // one interval after the long tick ended
+        } else {
+            EXPECT_GE(gap, 15000000) << "tick " << i;  // never back to back
+        }
+    }
+}
+
+TEST_F(SdlPlatformTest, LoopWithTheTimerStoppedWaitsForEvents) {
+    struct Ender : EventSink {
+        bool ended = false;
+        void OnKeyDown(int) override {}
+        void OnClick(Screen&, int) override {}
+        void OnCloseRequest() override { ended = true; }
+    } ender;
+    platform.SetSink(&ender);
+    int ticks = 0;
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    Push(quit);
+    platform.Run({[&] { return ender.ended; }, [] { return 0; }, [&] { ++ticks; }});
+    EXPECT_TRUE(ender.ended);
+    EXPECT_EQ(ticks, 0);
+}
+
+// Run the desktop program as a player would, with no display to open.
+TEST(ProgramWithoutDisplayTest, SaysSoOnOneLineAndFails) {
+    const std::string command =
+        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") +
+        "SDL_AUDIODRIVER=dummy '" + DROWNLIGHT_APP + "' 2>&1";
+    FILE* out = popen(command.c_str(), "r");
+    ASSERT_NE(out, nullptr);
+    std::string text;
+    std::array<char, 256> buffer{};
+    while (fgets(buffer.data(), buffer.size(), out)) text += buffer.data();
+    const int status = pclose(out);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(text.rfind("drownlight: cannot open a display: ", 0), 0u) << text;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+}
+
+}  // namespace
+}  // namespace drownlight::testing

@@ -1,0 +1,46 @@
+// Twips to window pixels, and the scale the desktop program picks.
+#include <gtest/gtest.h>
+
+#include "platform/sdl/sdl_scale.hpp"
+
+namespace drownlight {
+namespace {
+
+TEST(ScaleTest, LargestScaleAtWhichTheTallestScreenFitsThreeQuartersOfTheDesktop) {
+    struct Row {
+        int desktopHeight, scale;
+    };
+    // The options screen is 433 game pixels tall.
+    const Row rows[] = {{0, 1},    {480, 1},  {768, 1},  {1080, 1}, {1154, 1}, {1155, 2},
+                        {1440, 2}, {1731, 2}, {1732, 3}, {2160, 3}, {2880, 4}, {4320, 7}};
+    for (const Row& row : rows)
+        EXPECT_EQ(ChooseScale(row.desktopHeight), row.scale) << row.desktopHeight;
+}
+
+TEST(ScaleTest, TwipsToPixelsRoundDownAlsoBelowZero) {
+    struct Row {
+        int scale, twips, pixels;
+    };
+    const Row rows[] = {{1, 0, 0},       {1, 14, 0},   {1, 15, 1},   {1, 3600, 240},
+                        {1, -1, -1},     {1, -15, -1}, {1, -16, -2}, {1, -120, -8},
+                        {2, 3600, 480},  {2, 7, 0},    {2, 8, 1},    {2, -7, -1},
+                        {3, 7470, 1494}, {3, 5, 1},    {3, 4, 0},    {3, -100, -20}};
+    for (const Row& row : rows)
+        EXPECT_EQ(PixelScale{row.scale}.Px(row.twips), row.pixels)
+            << "scale " << row.scale << ", " << row.twips << " twips";
+}
+
+TEST(ScaleTest, SizesJoinWithoutGapsAndHitTestsComeBack) {
+    for (int scale = 1; scale <= 4; ++scale) {
+        const PixelScale s{scale};
+        EXPECT_EQ(s.Span(3600, 480), 32 * scale);  // a sprite
+        EXPECT_EQ(s.Span(0, 7470), 498 * scale);   // the play field
+        // Neighbouring boxes share their edge whatever the rounding.
+        for (int left = -40; left < 40; ++left)
+            EXPECT_EQ(s.Px(left) + s.Span(left, 195), s.Px(left + 195));
+        for (int px = 0; px < 100; ++px) EXPECT_EQ(s.Px(s.Twips(px)), px) << scale;
+    }
+}
+
+}  // namespace
+}  // namespace drownlight
