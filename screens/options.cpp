@@ -13,18 +13,31 @@ namespace drownlight {
 
 namespace {
 
-// Text on the screen: labels, and the check boxes with their own colours.
-struct TextRow {
-    const char* name;
-    const char* caption;
-    int left, top, width, height;
+// The look of a label: text colour, background when opaque, font, alignment, word wrap.
+struct TextStyle {
     Color color;
-    std::optional<Color> back;  // opaque when given
+    std::optional<Color> back;
     FontFace face;
     double points;
     bool bold, italic, underline;
     Align align;
     bool wrap;
+};
+
+struct LabelRow {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    const TextStyle& style;
+};
+
+// Check boxes use the screen's default font; the speed boxes have their click handlers.
+struct CheckRow {
+    const char* name;
+    const char* caption;
+    int left, top, width, height;
+    Color color, back;
+    ClickHandler click;
 };
 
 struct LineRow {
@@ -51,90 +64,54 @@ constexpr FontFace Sans = FontFace::Sans;
 constexpr Align L = Align::Left;
 constexpr Align C = Align::Center;
 constexpr Align R = Align::Right;
+constexpr Color kBlack{0, 0, 0};
 constexpr Color kYellow{255, 255, 0};
 constexpr Color kKeyText{192, 192, 255};
 constexpr Color kMagenta{255, 0, 255};
 constexpr Color kAqua{128, 255, 255};
 constexpr Color kTeal{0, 192, 192};
+constexpr Color kGreen{0, 255, 0};
+constexpr Color kPink{255, 192, 192};
 constexpr Color kKey{224, 224, 224};
 constexpr Color kKeyBorder{64, 64, 64};
-constexpr std::nullopt_t None = std::nullopt;
+constexpr Color kGrey{192, 192, 192};
+constexpr Color kOrange{255, 128, 0};
+constexpr Color kLilac{128, 128, 255};
+
+// colour, background, face, points, bold, italic, underline, alignment, word wrap
+constexpr TextStyle kHeading{kBlack, kGreen, Serif, 12, true, false, false, C, false};
+constexpr TextStyle kSubheading{kBlack, Color{128, 255, 128}, Serif, 12, true, false, false, C,
+                                false};
+constexpr TextStyle kHint{kOrange, {}, Sans, 8.25, false, true, false, L, false};
+constexpr TextStyle kCommand{kYellow, {}, Sans, 9.75, true, false, false, L, false};
+constexpr TextStyle kKeyName{kKeyText, {}, Sans, 8.25, true, false, false, L, false};
+constexpr TextStyle kKeyNameRight{kKeyText, {}, Sans, 8.25, true, false, false, R, false};
+constexpr TextStyle kKeyNameCentred{kKeyText, {}, Sans, 8.25, true, false, false, C, false};
+constexpr TextStyle kPauseName{Color{192, 192, 0}, {}, Sans, 8.25, true, false, false, C, false};
+constexpr TextStyle kWarning{Color{255, 224, 192}, {}, Sans, 9.75, true, false, false, C, true};
+constexpr TextStyle kAdvice{kKeyText, {}, Sans, 9.75, true, false, false, C, true};
+constexpr TextStyle kIfToo{kAqua, {}, Serif, 9.75, false, true, true, L, false};
+constexpr TextStyle kNormal{kYellow, {}, Serif, 9.75, false, false, true, L, false};
+constexpr TextStyle kFaster{kGreen, {}, Serif, 8.25, false, false, true, L, false};
+constexpr TextStyle kDefault{Color{255, 255, 128}, {}, Serif, 8.25, false, false, true, L, false};
+constexpr TextStyle kSlower{kPink, {}, Serif, 8.25, false, false, true, L, false};
+constexpr TextStyle kNote{kTeal, {}, Serif, 8.25, false, false, false, L, false};
 
 // The keyboard legend, upper part, back to front: its labels, then lines, then key pictures.
-const TextRow kLegendLabels[] = {
-    {"Label7(0)",
-     "Keyboard Controls",
-     2160,
-     15,
-     3240,
-     255,
-     {0, 0, 0},
-     Color{0, 255, 0},
-     Serif,
-     12,
-     true,
-     false,
-     false,
-     C,
-     false},
-    {"Label11(1)",
-     "Joystick Use Strongly Recommended",
-     2360,
-     300,
-     2895,
-     255,
-     {255, 128, 0},
-     None,
-     Sans,
-     8.25,
-     false,
-     true,
-     false,
-     L,
-     false},
-    {"Label3", "Armor Shields", 450, 360, 1575, 255, kYellow, None, Sans, 9.75, true, false, false,
-     L, false},
-    {"Label1(1)", "SHIFT", 1040, 860, 615, 255, kKeyText, None, Sans, 8.25, true, false, false, L,
-     false},
-    {"Label2(1)", "Fire Torpedos", 1800, 720, 1455, 255, kYellow, None, Sans, 9.75, true, false,
-     false, L, false},
-    {"Label1(2)", "SPACEBAR", 640, 1220, 975, 255, kKeyText, None, Sans, 8.25, true, false, false,
-     R, false},
-    {"Label11(2)", "Move Sub", 3720, 600, 975, 255, kYellow, None, Sans, 9.75, true, false, false,
-     L, false},
-    {"Label1(3)", "ARROW KEYS", 3720, 1200, 1215, 255, kKeyText, None, Sans, 8.25, true, false,
-     false, C, false},
-    {"Label1(4)",
-     "PAUSE",
-     5110,
-     1440,
-     615,
-     255,
-     {192, 192, 0},
-     None,
-     Sans,
-     8.25,
-     true,
-     false,
-     false,
-     C,
-     false},
+const LabelRow kLegendLabels[] = {
+    {"Label7(0)", "Keyboard Controls", 2160, 15, 3240, 255, kHeading},
+    {"Label11(1)", "Joystick Use Strongly Recommended", 2360, 300, 2895, 255, kHint},
+    {"Label3", "Armor Shields", 450, 360, 1575, 255, kCommand},
+    {"Label1(1)", "SHIFT", 1040, 860, 615, 255, kKeyName},
+    {"Label2(1)", "Fire Torpedos", 1800, 720, 1455, 255, kCommand},
+    {"Label1(2)", "SPACEBAR", 640, 1220, 975, 255, kKeyNameRight},
+    {"Label11(2)", "Move Sub", 3720, 600, 975, 255, kCommand},
+    {"Label1(3)", "ARROW KEYS", 3720, 1200, 1215, 255, kKeyNameCentred},
+    {"Label1(4)", "PAUSE", 5110, 1440, 615, 255, kPauseName},
     {"Label10(1)",
      "The Enemy Hunter and his torpedo spread cannot be destroyed! You must evade! Collect "
      "treasures as they appear. Conserve your sub's battery power!",
-     720,
-     1920,
-     6375,
-     735,
-     {255, 224, 192},
-     None,
-     Sans,
-     9.75,
-     true,
-     false,
-     false,
-     C,
-     true},
+     720, 1920, 6375, 735, kWarning},
 };
 
 const LineRow kLines[] = {
@@ -142,19 +119,19 @@ const LineRow kLines[] = {
     {"Line2", 2280, 960, 2160, 1200, kMagenta, 1, LineStyle::Solid},
     {"Line6", 3720, 840, 3480, 1200, kMagenta, 1, LineStyle::Solid},
     {"Line4", 5400, 960, 5400, 1405, {192, 0, 192}, 1, LineStyle::Solid},
-    {"Line5(0)", 800, 1800, 7440, 1800, {128, 128, 255}, 1, LineStyle::Solid},
+    {"Line5(0)", 800, 1800, 7440, 1800, kLilac, 1, LineStyle::Solid},
     {"Line5(1)", -120, 2760, 7440, 2760, {0, 0, 255}, 3, LineStyle::Solid},
     {"Line5(2)", 560, 4800, 6880, 4800, kMagenta, 1, LineStyle::Dotted},
 };
 
 const KeyRow kKeys[] = {
-    {"Shape7", 600, 840, 375, 255, kKey},              // Shift
-    {"Shape5", 1680, 1200, 975, 255, kKey},            // space bar
-    {"Shape4", 3240, 960, 255, 255, kKey},             // up
-    {"Shape1", 3000, 1200, 255, 255, kKey},            // left
-    {"Shape2", 3240, 1200, 255, 255, kKey},            // down
-    {"Shape3", 3480, 1200, 255, 255, kKey},            // right
-    {"Shape6", 5280, 720, 255, 255, {192, 192, 192}},  // Pause
+    {"Shape7", 600, 840, 375, 255, kKey},    // Shift
+    {"Shape5", 1680, 1200, 975, 255, kKey},  // space bar
+    {"Shape4", 3240, 960, 255, 255, kKey},   // up
+    {"Shape1", 3000, 1200, 255, 255, kKey},  // left
+    {"Shape2", 3240, 1200, 255, 255, kKey},  // down
+    {"Shape3", 3480, 1200, 255, 255, kKey},  // right
+    {"Shape6", 5280, 720, 255, 255, kGrey},  // Pause
 };
 
 // The pieces of the game around the legend, as on the title screen.
@@ -170,235 +147,78 @@ const SpriteRow kDecorations[] = {
     {"Image1(4)", -100, 360, pictures::HunterTorpedo},
 };
 
-// The speed section and the play options, back to front; check boxes are drawn in front anyway.
-const TextRow kLowerText[] = {
-    {"Label1(0)",
-     "Options And Tweaks",
-     2280,
-     2900,
-     3000,
-     255,
-     {0, 0, 0},
-     Color{128, 255, 128},
-     Serif,
-     12,
-     true,
-     false,
-     false,
-     C,
-     false},
+// The speed section and the play options, back to front.
+const LabelRow kLowerLabels[] = {
+    {"Label1(0)", "Options And Tweaks", 2280, 2900, 3000, 255, kSubheading},
     {"Label2(0)",
      "You can tweak overall game speed if desired. Normal 'Default' settings should perform well "
      "on most platforms. ",
-     600, 3240, 6135, 495, kKeyText, None, Sans, 9.75, true, false, false, C, true},
-    {"Label4(0)", "If Game Play Seems TOO SLOW...", 345, 3840, 2895, 255, kAqua, None, Serif, 9.75,
-     false, true, true, L, false},
-    {"Label12(0)", "Normal", 3480, 3840, 615, 255, kYellow, None, Serif, 9.75, false, false, true,
-     L, false},
-    {"Label4(1)", "If Game Play Seems TOO FAST...", 4560, 3840, 2775, 255, kAqua, None, Serif, 9.75,
-     false, true, true, L, false},
-    {"Frame3", "x3", 360, 4200, 495, 195, kAqua, Color{0, 64, 0}, Sans, 8.25, false, false, false,
-     L, false},
-    {"Label8",
-     "INCREASE game speed MAX",
-     960,
-     4200,
-     2295,
-     255,
-     {0, 255, 0},
-     None,
-     Serif,
-     8.25,
-     false,
-     false,
-     true,
-     L,
-     false},
-    {"Frame2", "x2", 360, 4440, 495, 195, kAqua, Color{0, 64, 0}, Sans, 8.25, false, false, false,
-     L, false},
-    {"Label10(0)",
-     "INCREASE game speed",
-     960,
-     4440,
-     1695,
-     255,
-     {0, 255, 0},
-     None,
-     Serif,
-     8.25,
-     false,
-     false,
-     true,
-     L,
-     false},
-    {"DefSpeed", "x0", 3480, 4175, 495, 195, kAqua, Color{128, 128, 0}, Sans, 8.25, false, false,
-     false, L, false},
-    {"Label12(1)",
-     "DEFAULT",
-     3360,
-     4440,
-     855,
-     255,
-     {255, 255, 128},
-     None,
-     Serif,
-     8.25,
-     false,
-     false,
-     true,
-     L,
-     false},
-    {"Slow3", "x3", 4680, 4200, 495, 195, kAqua, Color{128, 0, 0}, Sans, 8.25, false, false, false,
-     L, false},
-    {"Label9",
-     "REDUCE game speed MAX",
-     5280,
-     4200,
-     2055,
-     255,
-     {255, 192, 192},
-     None,
-     Serif,
-     8.25,
-     false,
-     false,
-     true,
-     L,
-     false},
-    {"Slow2", "x2", 4680, 4440, 495, 195, kAqua, Color{128, 0, 0}, Sans, 8.25, false, false, false,
-     L, false},
-    {"Label11(0)",
-     "REDUCE game speed",
-     5280,
-     4440,
-     1575,
-     255,
-     {255, 192, 192},
-     None,
-     Serif,
-     8.25,
-     false,
-     false,
-     true,
-     L,
-     false},
-    {"Label12(3)", "Game", 2400, 5040, 495, 255, kTeal, None, Serif, 8.25, false, false, false, L,
-     false},
-    {"Label12(4)", "Options", 2280, 5280, 615, 255, kTeal, None, Serif, 8.25, false, false, false,
-     L, false},
-    {"Check1",
-     "Extended Life and Battery Levels  (CHEAT Mode)",
-     2880,
-     4970,
-     4335,
-     255,
-     {0, 0, 0},
-     Color{192, 192, 192},
-     Sans,
-     8.25,
-     false,
-     false,
-     false,
-     L,
-     false},
-    {"Hyperspc",
-     "'Transport' Countermeasure  (Replaces Shields)",
-     2880,
-     5210,
-     4335,
-     255,
-     {0, 0, 0},
-     Color{255, 128, 0},
-     Sans,
-     8.25,
-     false,
-     false,
-     false,
-     L,
-     false},
-    {"Check3",
-     "When Firing Torpedos, Stop Your Sub's Coasting",
-     2880,
-     5460,
-     4335,
-     255,
-     {0, 0, 0},
-     Color{192, 192, 192},
-     Sans,
-     8.25,
-     false,
-     false,
-     false,
-     L,
-     false},
-    {"Check4",
-     "Extend 'Coasting' Duration Of Your Sub",
-     2880,
-     5700,
-     4335,
-     255,
-     {0, 0, 0},
-     Color{255, 128, 0},
-     Sans,
-     8.25,
-     false,
-     false,
-     false,
-     L,
-     false},
-    {"Check5",
-     "Disable Vertical Centering  (Game Restart Required)",
-     2880,
-     5980,
-     4335,
-     255,
-     {0, 0, 0},
-     Color{128, 128, 255},
-     Sans,
-     8.25,
-     false,
-     false,
-     false,
-     L,
-     false},
-    {"Label12(2)", "Use Only For Low Video Resolutions...", 3140, 6240, 2775, 255, kTeal, None,
-     Serif, 8.25, false, false, false, L, false},
+     600, 3240, 6135, 495, kAdvice},
+    {"Label4(0)", "If Game Play Seems TOO SLOW...", 345, 3840, 2895, 255, kIfToo},
+    {"Label12(0)", "Normal", 3480, 3840, 615, 255, kNormal},
+    {"Label4(1)", "If Game Play Seems TOO FAST...", 4560, 3840, 2775, 255, kIfToo},
+    {"Label8", "INCREASE game speed MAX", 960, 4200, 2295, 255, kFaster},
+    {"Label10(0)", "INCREASE game speed", 960, 4440, 1695, 255, kFaster},
+    {"Label12(1)", "DEFAULT", 3360, 4440, 855, 255, kDefault},
+    {"Label9", "REDUCE game speed MAX", 5280, 4200, 2055, 255, kSlower},
+    {"Label11(0)", "REDUCE game speed", 5280, 4440, 1575, 255, kSlower},
+    {"Label12(3)", "Game", 2400, 5040, 495, 255, kNote},
+    {"Label12(4)", "Options", 2280, 5280, 615, 255, kNote},
+    {"Label12(2)", "Use Only For Low Video Resolutions...", 3140, 6240, 2775, 255, kNote},
 };
 
-// The speed boxes' handlers; the other check boxes have none.
-struct NamedHandler {
-    const char* name;
-    ClickHandler click;
-};
-const NamedHandler kSpeedHandlers[] = {
-    {"DefSpeed", DefSpeed_Click}, {"Frame2", Frame2_Click}, {"Frame3", Frame3_Click},
-    {"Slow2", Slow2_Click},       {"Slow3", Slow3_Click},
+// The check boxes, drawn in front of everything but Start.
+const CheckRow kCheckBoxes[] = {
+    {"Frame3", "x3", 360, 4200, 495, 195, kAqua, {0, 64, 0}, Frame3_Click},
+    {"Frame2", "x2", 360, 4440, 495, 195, kAqua, {0, 64, 0}, Frame2_Click},
+    {"DefSpeed", "x0", 3480, 4175, 495, 195, kAqua, {128, 128, 0}, DefSpeed_Click},
+    {"Slow3", "x3", 4680, 4200, 495, 195, kAqua, {128, 0, 0}, Slow3_Click},
+    {"Slow2", "x2", 4680, 4440, 495, 195, kAqua, {128, 0, 0}, Slow2_Click},
+    {"Check1", "Extended Life and Battery Levels  (CHEAT Mode)", 2880, 4970, 4335, 255, kBlack,
+     kGrey, nullptr},
+    {"Hyperspc", "'Transport' Countermeasure  (Replaces Shields)", 2880, 5210, 4335, 255, kBlack,
+     kOrange, nullptr},
+    {"Check3", "When Firing Torpedos, Stop Your Sub's Coasting", 2880, 5460, 4335, 255, kBlack,
+     kGrey, nullptr},
+    {"Check4", "Extend 'Coasting' Duration Of Your Sub", 2880, 5700, 4335, 255, kBlack, kOrange,
+     nullptr},
+    {"Check5", "Disable Vertical Centering  (Game Restart Required)", 2880, 5980, 4335, 255, kBlack,
+     kLilac, nullptr},
 };
 
-bool IsCheckBox(const char* name) {
-    for (const char* box : {"DefSpeed", "Frame2", "Frame3", "Slow2", "Slow3", "Check1", "Hyperspc",
-                            "Check3", "Check4", "Check5"})
-        if (std::string_view(name) == box) return true;
-    return false;
-}
-
-Element Text(const TextRow& row) {
+Element Text(const LabelRow& row) {
     Element e;
     e.Name = row.name;
-    e.Kind = IsCheckBox(row.name) ? ElementKind::CheckBox : ElementKind::Label;
+    e.Kind = ElementKind::Label;
+    e.Caption = row.caption;
+    e.Left = row.left;
+    e.Top = row.top;
+    e.Width = row.width;
+    e.Height = row.height;
+    const TextStyle& style = row.style;
+    e.ForeColor = style.color;
+    e.Opaque = style.back.has_value();
+    if (style.back) e.BackColor = *style.back;
+    e.TextFont = Font{style.face, style.points, style.bold, style.italic, style.underline};
+    e.Alignment = style.align;
+    e.WordWrap = style.wrap;
+    return e;
+}
+
+Element CheckBox(const CheckRow& row) {
+    Element e;
+    e.Name = row.name;
+    e.Kind = ElementKind::CheckBox;
     e.Caption = row.caption;
     e.Left = row.left;
     e.Top = row.top;
     e.Width = row.width;
     e.Height = row.height;
     e.ForeColor = row.color;
-    e.Opaque = row.back.has_value();
-    if (row.back) e.BackColor = *row.back;
-    e.TextFont = Font{row.face, row.points, row.bold, row.italic, row.underline};
-    e.Alignment = row.align;
-    e.WordWrap = row.wrap;
-    for (const NamedHandler& h : kSpeedHandlers)
-        if (e.Name == h.name) e.Click = h.click;
+    e.BackColor = row.back;
+    e.Opaque = true;
+    e.TextFont = Font{Sans, 8.25, false, false, false};
+    e.Click = row.click;
     return e;
 }
 
@@ -498,11 +318,12 @@ void OptionsDesign(Screen& s) {
     s.BackColor = Color{0, 0, 0};
 
     auto& v = s.Elements;
-    for (const TextRow& row : kLegendLabels) v.push_back(Text(row));
+    for (const LabelRow& row : kLegendLabels) v.push_back(Text(row));
     for (const LineRow& row : kLines) v.push_back(Line(row));
     for (const KeyRow& row : kKeys) v.push_back(Key(row));
     for (const SpriteRow& row : kDecorations) v.push_back(Decoration(row));
-    for (const TextRow& row : kLowerText) v.push_back(Text(row));
+    for (const LabelRow& row : kLowerLabels) v.push_back(Text(row));
+    for (const CheckRow& row : kCheckBoxes) v.push_back(CheckBox(row));
     v.push_back(StartButton());
     v.push_back(Alert());
 }
