@@ -324,6 +324,8 @@ TEST_F(SettingsFileTest, DamagedFilesAreReadAsFarAsTheyGoWithoutHangingOrCrashin
             EXPECT_TRUE(platform->messages.empty()) << c.name;
         } else {
             EXPECT_TRUE(fs::is_directory(folder / "CFG.INI"));
+            // The new file that could not take its place is gone again.
+            EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
         }
     }
 }
