@@ -139,10 +139,15 @@ void KeepLabelsReadable(Canvas& c) {
         const double bottom = y >= 354 ? 0.04 : 0.04 + (354 - y) * 0.005;
         const double cap = std::min(top, bottom);
         if (cap >= 1) continue;
+        // A soft knee: the darker half passes unchanged, brighter light is squeezed under the
+        // cap, so ripples and beams keep some of their shape.
+        const double knee = cap / 2;
         for (int x = 0; x < kWidth; ++x) {
             const Rgb p = c.Get(x, y);
             const double l = Luminance(p);
-            if (l > cap) c.Set(x, y, Scale(p, std::pow(cap / l, 1 / 2.2)));
+            if (l <= knee) continue;
+            const double squeezed = knee + (cap - knee) * std::tanh((l - knee) / (cap - knee));
+            c.Set(x, y, Scale(p, std::pow(squeezed / l, 1 / 2.2)));
         }
     }
 }
@@ -226,12 +231,44 @@ void Wreck(Canvas& c) {
         const auto [bx, by] = place(162, -51);
         c.Stroke(ax, ay, bx, by, 1.2, 1.2, FromHex(0x3a3a3e), 0.8);
     }
-    // A torn hole near the stern.
+    // A torn hole near the stern, its plates bent outwards.
     {
         const auto [hx, hy] = place(-70, 10);
-        c.Polygon({hx - 16, hy - 10, hx + 4, hy - 16, hx + 20, hy - 4, hx + 10, hy + 14, hx - 12,
-                   hy + 12, hx - 20, hy},
-                  FromHex(0x03060c), 0.95);
+        const std::vector<double> hole = {
+            hx - 16, hy - 10, hx - 6,  hy - 7,  hx + 4, hy - 16, hx + 9,  hy - 8,  hx + 20, hy - 4,
+            hx + 13, hy + 3,  hx + 10, hy + 14, hx - 2, hy + 9,  hx - 12, hy + 12, hx - 20, hy};
+        std::vector<double> rim = hole;
+        for (std::size_t i = 0; i < rim.size(); i += 2) {
+            rim[i] = hx + (rim[i] - hx) * 1.18;
+            rim[i + 1] = hy + (rim[i + 1] - hy) * 1.18;
+        }
+        c.Polygon(rim, FromHex(0x6a4430), 0.8);
+        c.Polygon(hole, FromHex(0x03060c), 0.95);
+    }
+    // Light catching the deck edge, and weed and barnacles grown over the plates.
+    {
+        const auto [ax, ay] = place(-168, -23);
+        const auto [mx, my] = place(60, -29);
+        const auto [bx, by] = place(176, -45);
+        c.Stroke(ax, ay, mx, my, 1.5, 1.5, FromHex(0x9a7a5a), 0.55);
+        c.Stroke(mx, my, bx, by, 1.5, 1.5, FromHex(0x9a7a5a), 0.55);
+    }
+    Rng weed(129);
+    for (int i = 0; i < 60; ++i) {
+        const auto [px, py] = place(weed.Range(-160, 160), weed.Range(-20, 38));
+        if (!InsidePolygon(hull, px, py)) continue;
+        c.Disc(px, py, weed.Range(0.8, 1.8), FromHex(0x8a8070), 0.5);
+    }
+    for (int i = 0; i < 16; ++i) {
+        const auto [px, py] = place(weed.Range(-150, 150), weed.Range(-30, -24));
+        double x = px, y = py;
+        const double length = weed.Range(8, 22), phase = weed.Range(0, 6);
+        for (int k = 0; k < 6; ++k) {
+            const double nx = x + std::sin(phase + k * 0.9) * 1.6, ny = y - length / 6;
+            c.Stroke(x, y, nx, ny, 1.6, 1.2, FromHex(0x1f4a32), 0.85);
+            x = nx;
+            y = ny;
+        }
     }
     // The sand: blue, rippled, heaped against the hull.
     for (int x = 0; x < kWidth; ++x) {
@@ -247,6 +284,21 @@ void Wreck(Canvas& c) {
         }
     }
     Rng rng(128);
+    // Shells and stones on the sand, and kelp swaying up from it.
+    for (int i = 0; i < 30; ++i) {
+        const double x = rng.Range(0, 500), y = rng.Range(318, 372), r = rng.Range(1.5, 4);
+        c.Ellipse(x, y, r, r * 0.6, Scale(FromHex(0x5a6a8a), rng.Range(0.5, 1.0)), 0.9);
+    }
+    for (int i = 0; i < 9; ++i) {
+        double x = i < 5 ? rng.Range(5, 70) : rng.Range(430, 495), y = rng.Range(300, 330);
+        const double length = rng.Range(40, 90), phase = rng.Range(0, 6);
+        for (int k = 0; k < 12; ++k) {
+            const double nx = x + std::sin(phase + k * 0.6) * 2.2, ny = y - length / 12;
+            c.Stroke(x, y, nx, ny, 3.0 - k * 0.15, 2.8 - k * 0.15, FromHex(0x1c4030), 0.9);
+            x = nx;
+            y = ny;
+        }
+    }
     for (int i = 0; i < 7; ++i) {
         Fish(c, rng.Range(40, 460), rng.Range(60, 200), rng.Range(3, 6), rng.Uniform() < 0.5,
              FromHex(0x0a1c38), 0.8);
@@ -258,51 +310,105 @@ void Reef(Canvas& c) {
     Water(c, FromHex(0x07183a), FromHex(0x02060f), 13, 0.04);
     Sunbeams(c, 120, 0.04, 131);
     Rng rng(132);
-    // Sea fans rising from behind the reef: fine branches spread in a fan, joined by a net.
+    // Sea fans rising from behind the reef: a short stalk, then fine branches spread flat in a
+    // fan and joined by a net of threads.
     struct Fan {
-        double x, base, height;
+        double x, base, height, lean;
         std::uint32_t colour;
     };
-    const Fan fans[] = {{60, 270, 120, 0x9a2c48},
-                        {155, 255, 150, 0x7a3a9a},
-                        {265, 262, 135, 0xb0582c},
-                        {360, 250, 165, 0x96304e},
-                        {450, 268, 115, 0x6a3c8c}};
+    const Fan fans[] = {{62, 272, 110, -0.15, 0x9a2c48},
+                        {160, 258, 145, 0.05, 0x7a3a9a},
+                        {268, 266, 125, -0.05, 0xb0582c},
+                        {365, 252, 160, 0.1, 0x96304e},
+                        {452, 270, 105, 0.15, 0x6a3c8c}};
     for (const Fan& f : fans) {
-        std::vector<std::vector<double>> nodes(7);
         const Rgb colour = Scale(FromHex(f.colour), 0.85);
-        const Growth g{0.42, 0.78, 4.5, 0.12, 2};
-        Grow(c, rng, f.x, f.base, rng.Range(-0.1, 0.1), f.height * 0.26, 6, g, colour, 0.95, &nodes,
-             [](double, double) {});
-        for (const auto& level : nodes) {
-            for (std::size_t i = 2; i + 1 < level.size(); i += 2) {
-                c.Stroke(level[i - 2], level[i - 1], level[i], level[i + 1], 0.7, 0.7, colour,
-                         0.45);
+        const double stalkTop = f.base - 10;
+        c.Stroke(f.x, f.base + 6, f.x, stalkTop, 4.5, 3.5, Scale(colour, 0.75), 1);
+        // Ribs radiating from the stalk, each a gently curving line with twigs.
+        constexpr int kRibs = 11, kSteps = 10;
+        double ribs[kRibs][kSteps + 1][2];
+        for (int i = 0; i < kRibs; ++i) {
+            const double a = f.lean + (-1.0 + 2.0 * i / (kRibs - 1));
+            const double length = f.height * (0.72 + 0.28 * std::cos(a)) * rng.Range(0.85, 1.0);
+            const double curve = rng.Range(-0.25, 0.25);
+            for (int k = 0; k <= kSteps; ++k) {
+                const double t = double(k) / kSteps;
+                const double heading = a + curve * t + 0.12 * std::sin(t * 7 + i * 1.7);
+                ribs[i][k][0] = f.x + std::sin(heading) * length * t;
+                ribs[i][k][1] = stalkTop - std::cos(heading) * length * t;
+            }
+            for (int k = 0; k < kSteps; ++k) {
+                const double w = 2.0 - 1.4 * k / kSteps;
+                c.Stroke(ribs[i][k][0], ribs[i][k][1], ribs[i][k + 1][0], ribs[i][k + 1][1], w,
+                         w - 0.19, colour, 0.95);
+                if (k > 2 && rng.Uniform() < 0.5) {
+                    const double side = rng.Uniform() < 0.5 ? -0.5 : 0.5;
+                    const double tw = length * 0.08;
+                    c.Stroke(ribs[i][k][0], ribs[i][k][1], ribs[i][k][0] + std::sin(a + side) * tw,
+                             ribs[i][k][1] - std::cos(a + side) * tw, 1, 0.6, colour, 0.8);
+                }
+            }
+        }
+        // The net: threads across neighbouring ribs at every step.
+        for (int i = 0; i + 1 < kRibs; ++i) {
+            for (int k = 2; k < kSteps; ++k) {
+                if (rng.Uniform() < 0.8) {
+                    c.Stroke(ribs[i][k][0], ribs[i][k][1], ribs[i + 1][k][0], ribs[i + 1][k][1],
+                             0.6, 0.6, colour, 0.4);
+                }
+                if (rng.Uniform() < 0.5) {
+                    c.Stroke(ribs[i][k][0], ribs[i][k][1], ribs[i + 1][k + 1][0],
+                             ribs[i + 1][k + 1][1], 0.5, 0.5, colour, 0.3);
+                }
             }
         }
     }
-    // The reef: a lumpy bank of rock and coral along the bottom.
+    // The reef: a lumpy bank of rock and old coral along the bottom, lit from above.
+    const auto bumps = [](double x, double y) { return Fractal(x / 16.0, y / 11.0, 4, 134); };
+    const Rgb kinds[] = {FromHex(0x5a2a3a), FromHex(0x6a4428), FromHex(0x34483c),
+                         FromHex(0x4a3a52)};
     for (int x = 0; x < kWidth; ++x) {
-        const double top = 262 + 30 * Fractal(x / 70.0, 1.5, 4, 133) - 20 * std::sin(x / 90.0);
+        const double top = 268 + 28 * Fractal(x / 60.0, 1.5, 4, 133) - 18 * std::sin(x / 90.0);
         for (int y = static_cast<int>(top); y < kHeight; ++y) {
-            const double n = Fractal(x / 25.0, y / 18.0, 4, 134);
-            const double kind = Noise(x / 60.0, y / 50.0, 135);
-            Rgb rock = kind < 0.4   ? FromHex(0x5a2a3a)
-                       : kind < 0.7 ? FromHex(0x6a4428)
-                                    : FromHex(0x34483c);
-            rock = Scale(rock, 0.55 + 0.6 * n);
+            const double slope = bumps(x, y - 1.5) - bumps(x, y + 1.5);
+            const double grain = Noise(x / 2.5, y / 2.5, 136);
+            const double kind = Fractal(x / 45.0, y / 35.0, 3, 135) * 3.999;
+            const int k = static_cast<int>(kind);
+            Rgb rock = Mix(kinds[k], kinds[std::min(k + 1, 3)], kind - k);
+            rock = Scale(rock, std::clamp(0.75 + 6 * slope + 0.25 * grain, 0.3, 1.6));
             rock = Mix(rock, FromHex(0x02050c), std::clamp((y - top) / 110.0, 0.0, 0.85));
             c.Blend(x, y, rock, std::clamp(y - top, 0.0, 1.0));
         }
     }
-    // Brain corals and knobs on the reef.
-    for (int i = 0; i < 14; ++i) {
-        const double x = rng.Range(10, 490), y = rng.Range(285, 330), r = rng.Range(6, 14);
-        const Rgb colour = Mix(FromHex(0x8a6a3a), FromHex(0x7a3a5a), rng.Uniform());
-        c.Ellipse(x, y, r, r * 0.7, Scale(colour, 0.7), 1);
-        for (int k = 0; k < 4; ++k) {
-            c.Stroke(x - r * 0.8, y - r * 0.4 + k * r * 0.3, x + r * 0.8, y - r * 0.3 + k * r * 0.3,
-                     0.8, 0.8, Scale(colour, 0.45), 0.7);
+    // Brain corals: domes with winding grooves.
+    for (int i = 0; i < 12; ++i) {
+        const double cx = rng.Range(10, 490), cy = rng.Range(292, 335), r = rng.Range(7, 15);
+        const Rgb colour = Mix(FromHex(0x8a6a3a), FromHex(0x8a4a62), rng.Uniform());
+        const auto seed = static_cast<std::uint32_t>(200 + i);
+        for (int y = static_cast<int>(cy - r); y <= static_cast<int>(cy + r); ++y) {
+            for (int x = static_cast<int>(cx - r); x <= static_cast<int>(cx + r); ++x) {
+                const double dx = (x + 0.5 - cx) / r, dy = (y + 0.5 - cy) / (r * 0.7);
+                const double d = dx * dx + dy * dy;
+                if (d > 1) continue;
+                const double groove = std::sin(Noise(x / 4.0, y / 4.0, seed) * 18);
+                const double lit = 0.55 + 0.35 * (-dy) + 0.15 * groove;
+                c.Blend(x, y, Scale(colour, std::clamp(lit, 0.2, 1.0) * 0.75),
+                        std::clamp((1 - d) * r, 0.0, 1.0));
+            }
+        }
+    }
+    // Finger corals and anemones along the crest.
+    for (int i = 0; i < 40; ++i) {
+        const double x = rng.Range(0, 500);
+        const double top = 268 + 28 * Fractal(x / 60.0, 1.5, 4, 133) - 18 * std::sin(x / 90.0);
+        const double y = top + rng.Range(2, 14), h = rng.Range(6, 16);
+        const Rgb colour = Scale(Mix(FromHex(0xc0704a), FromHex(0x9a5aa8), rng.Uniform()), 0.7);
+        for (int k = 0; k < 3; ++k) {
+            const double a = rng.Range(-0.5, 0.5);
+            const double ex = x + std::sin(a) * h, ey = y - std::cos(a) * h;
+            c.Stroke(x, y, ex, ey, 2.4, 1.8, colour, 1);
+            c.Disc(ex, ey, 1.3, Scale(colour, 1.3), 1);
         }
     }
     for (int i = 0; i < 6; ++i) {
@@ -315,11 +421,13 @@ void Reef(Canvas& c) {
 void Sponges(Canvas& c) {
     Water(c, FromHex(0x1c5c8c), FromHex(0x04142c), 14, 0.20);
     Sunbeams(c, 260, 0.16, 141);
-    // The bright, rippled underside of the surface.
-    for (int y = 0; y < 40; ++y) {
+    // The rippled underside of the surface, held dim where the labels run.
+    c.ShadeRows(0, 30, 0.42, 0.5);
+    c.ShadeRows(31, 60, 0.5, 1.0);
+    for (int y = 0; y < 48; ++y) {
         for (int x = 0; x < kWidth; ++x) {
             const double r = Noise(x / 11.0, y / 3.0 + Noise(x / 30.0, 0, 142) * 3, 143);
-            c.Add(x, y, FromHex(0xa8e4f8), 0.35 * std::pow(r, 2) * (1 - y / 40.0));
+            c.Add(x, y, FromHex(0x8ad0f0), 0.22 * std::pow(r, 2) * (1 - y / 48.0));
         }
     }
     struct Tube {
@@ -392,7 +500,8 @@ void Seabed(Canvas& c) {
             const double grain = Noise(x * 0.8, y * 0.8, 154);
             Rgb sand = Mix(FromHex(0x161c26), FromHex(0x3a3024), std::min(near * 1.6, 1.0));
             sand = Scale(sand, 0.8 + 0.12 * ripple + 0.18 * grain);
-            c.Blend(x, y, sand, std::clamp(y - horizon, 0.0, 1.0));
+            // The far sand fades into the water.
+            c.Blend(x, y, sand, std::min(1.0, 0.15 + 3 * near));
         }
     }
     Rng rng(155);
@@ -413,13 +522,19 @@ void Seabed(Canvas& c) {
                            {345, 345, 1.1, 0x4a5a2a, 0xa0b060}, {470, 322, 0.8, 0x7a4426, 0xc8884a},
                            {20, 352, 0.8, 0x6a3a3a, 0xb86a6a}};
     for (const Bush& b : bushes) {
-        const Growth g{0.55, 0.74, 6 * b.size, 0.25, 3};
-        const Rgb tip = Scale(FromHex(b.tip), 0.5);
-        const double budSize = 1.6 * b.size;
-        for (int trunk = -1; trunk <= 1; ++trunk) {
-            Grow(c, rng, b.x + trunk * 5 * b.size, b.y, trunk * 0.45, 26 * b.size, 5, g,
-                 Scale(FromHex(b.colour), 0.58), 1, nullptr,
-                 [&](double x, double y) { c.Disc(x, y, budSize, tip, 0.9); });
+        // Many stems from one foot, each forking into short twigs that end in polyps.
+        const Growth g{0.36, 0.8, 5 * b.size, 0.35, 2};
+        const Rgb stem = Scale(FromHex(b.colour), 0.58), tip = Scale(FromHex(b.tip), 0.5);
+        const double budSize = 1.5 * b.size;
+        constexpr int kStems = 7;
+        for (int i = 0; i < kStems; ++i) {
+            const double a = -0.9 + 1.8 * i / (kStems - 1) + rng.Range(-0.12, 0.12);
+            Grow(c, rng, b.x + a * 4 * b.size, b.y, a, 12 * b.size * (1.2 - 0.3 * std::abs(a)), 6,
+                 g, stem, 1, nullptr, [&](double x, double y) {
+                     c.Disc(x, y, budSize, tip, 0.9);
+                     c.Disc(x - budSize * 0.3, y - budSize * 0.3, budSize * 0.45, Scale(tip, 1.25),
+                            0.6);
+                 });
         }
     }
     for (int i = 0; i < 5; ++i) {
