@@ -1,0 +1,50 @@
+// One frame of the play field as the SDL painter draws it, with the software renderer on the
+// dummy video driver, at the scales the desktop program may pick.
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "bench/running_game.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "platform/sdl/sdl_painter.hpp"
+
+namespace drownlight::bench {
+namespace {
+
+void BM_PlayFieldFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    const int scale = static_cast<int>(state.range(0));
+    HeadlessPlatform platform;
+    Program program(platform);
+    Game& game = program.game;
+    PlayField& pf = StartRunning(game);
+    {
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 498 * scale, 376 * scale, 32,
+                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+        FontCache fonts;
+        ScreenPainter painter(renderer, PixelScale{scale}, fonts);
+        for (auto _ : state) {
+            // The game moves between frames, so the frame is not the same each time.
+            state.PauseTiming();
+            KeepRunning(game);
+            platform.clock += pf.TimerInterval;
+            Timer1_Timer(game);
+            state.ResumeTiming();
+            painter.Paint(game.playFld);
+            SDL_RenderFlush(renderer);
+        }
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+    }
+    SDL_Quit();
+}
+BENCHMARK(BM_PlayFieldFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace drownlight::bench

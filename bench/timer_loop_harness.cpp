@@ -1,0 +1,105 @@
+// Runs the desktop program's timer loop with a game in progress for a few seconds at one game
+// speed and reports how well the ticks keep time and what they cost: the mean tick period, the
+// 99th percentile of each period's distance from the interval, and the processor time used,
+// first with the timer running, then with it stopped (as on the title and options screens).
+//
+//   timer_loop_harness [seconds=5] [interval=39]     (HARNESS_DEBUG=1 lists the late ticks)
+//
+// Needs a display, or SDL_VIDEODRIVER=dummy.
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/running_game.hpp"
+#include "platform/sdl/sdl_clock.hpp"
+#include "platform/sdl/sdl_platform.hpp"
+
+namespace {
+
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace drownlight;
+    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    const int interval = argc > 2 ? std::atoi(argv[2]) : 39;
+
+    SdlPlatform platform;
+    std::string error;
+    if (!platform.Open(error)) {
+        std::fprintf(stderr, "timer_loop_harness: cannot open a display: %s\n", error.c_str());
+        return 1;
+    }
+    Program program(platform);
+    Game& game = program.game;
+    bench::StartRunning(game).TimerInterval = interval;
+
+    // Running: every tick is a game tick and a frame.
+    std::vector<std::int64_t> ticks;
+    const std::int64_t start = MonotonicNs();
+    const std::int64_t end = start + static_cast<std::int64_t>(seconds * 1e9);
+    const double cpuStart = CpuSeconds();
+    bool stop = false;
+    platform.Run({[&] { return stop; }, [&] { return interval; },
+                  [&] {
+                      ticks.push_back(MonotonicNs());
+                      bench::KeepRunning(game);
+                      game.playFld.TimerInterval = interval;
+                      Timer1_Timer(game);
+                      stop = ticks.back() >= end;
+                  }});
+    const double wall = static_cast<double>(MonotonicNs() - start) / 1e9;
+    const double cpu = CpuSeconds() - cpuStart;
+
+    std::vector<double> periods, deviations;
+    for (std::size_t i = 1; i < ticks.size(); ++i) {
+        periods.push_back(static_cast<double>(ticks[i] - ticks[i - 1]) / 1e6);
+        deviations.push_back(std::abs(periods.back() - interval));
+    }
+    if (periods.empty()) {
+        std::fprintf(stderr, "timer_loop_harness: no ticks\n");
+        return 1;
+    }
+    double mean = 0;
+    for (double p : periods) mean += p;
+    mean /= static_cast<double>(periods.size());
+    if (std::getenv("HARNESS_DEBUG"))
+        for (std::size_t i = 0; i < periods.size(); ++i)
+            if (deviations[i] > 1) std::printf("tick %zu period %.3f\n", i + 1, periods[i]);
+    std::sort(deviations.begin(), deviations.end());
+    const double p99 = deviations[std::min(deviations.size() - 1, deviations.size() * 99 / 100)];
+
+    // Stopped: the loop only waits for events.
+    const std::int64_t idleStart = MonotonicNs();
+    const double idleCpuStart = CpuSeconds();
+    const std::int64_t idleEnd = idleStart + 2000000000;
+    game.playFld.TimerInterval = 0;
+    platform.Run({[&] { return MonotonicNs() >= idleEnd; }, [] { return 0; }, [] {}});
+    // The loop checks its end between waits, at most a second apart.
+    const double idleWall = static_cast<double>(MonotonicNs() - idleStart) / 1e9;
+    const double idleCpu = CpuSeconds() - idleCpuStart;
+
+    std::printf("video driver        %s, scale %d\n", SDL_GetCurrentVideoDriver(),
+                platform.Scale());
+    std::printf("interval            %d ms, %zu ticks in %.2f s\n", interval, ticks.size(), wall);
+    std::printf("mean period         %.3f ms (%+.3f%%)\n", mean,
+                (mean - interval) / interval * 100);
+    std::printf("p99 deviation       %.3f ms (max %.3f ms)\n", p99, deviations.back());
+    std::printf("cpu while running   %.3f s of %.2f s (%.2f%%)\n", cpu, wall, cpu / wall * 100);
+    std::printf("cpu while stopped   %.4f s of %.2f s (%.3f%%)\n", idleCpu, idleWall,
+                idleCpu / idleWall * 100);
+    return 0;
+}

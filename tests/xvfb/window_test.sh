@@ -1,0 +1,123 @@
+#!/usr/bin/env bash
+# The desktop program in a real X window, on a private Xvfb server: the windows appear with
+# their caption and size, keys and clicks reach the game, and the program ends cleanly.
+#
+#   window_test.sh PROGRAM CASE      CASE: title | game | close
+#
+# Exits 77 (skipped) when Xvfb or xdotool is missing.
+set -u
+program=$1
+case_name=$2
+
+for tool in Xvfb xdotool xwininfo; do
+    if ! command -v "$tool" >/dev/null 2>&1; then
+        echo "skipped: $tool is not installed"
+        exit 77
+    fi
+done
+
+work=$(mktemp -d)
+xvfb_pid=
+app_pid=
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
+    wait 2>/dev/null
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+    echo "FAIL: $*"
+    echo "--- program output:"
+    cat "$work/out.txt" 2>/dev/null
+    exit 1
+}
+
+# The server picks a free display itself and tells us its number.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.05
+done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+# Settings as the default choices write them, so no message box waits at the start.
+printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" >"$work/out.txt" 2>&1) &
+app_pid=$!
+
+# The shown window of that client size (the title 401x428, the options 493x433, the play field
+# 498x376 at scale 1 on this desktop), waiting up to `seconds`.
+wait_window() {
+    local size=$1 seconds=${2:-10} id
+    for _ in $(seq $((seconds * 10))); do
+        for id in $(xdotool search --onlyvisible --name '^Drownlight$' 2>/dev/null); do
+            if xwininfo -id "$id" 2>/dev/null | grep -q "geometry ${size}+"; then
+                echo "$id"
+                return 0
+            fi
+        done
+        kill -0 "$app_pid" 2>/dev/null || return 1
+        sleep 0.1
+    done
+    return 1
+}
+
+# A click at game pixel (x, y) of a window.
+click() {
+    xdotool mousemove --window "$1" "$2" "$3" click 1
+}
+
+wait_exit() {
+    for _ in $(seq 50); do
+        kill -0 "$app_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    kill -0 "$app_pid" 2>/dev/null && fail "the program is still running"
+    wait "$app_pid"
+    local status=$?
+    app_pid=
+    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+}
+
+title=$(wait_window 401x428) || fail "no title window"
+xwininfo -id "$title" | grep -q '"Drownlight"' || fail "the title window's caption"
+
+case "$case_name" in
+title)
+    # Keys on the title screen are nobody's; the exit button ends the program.
+    xdotool key --window "$title" space Left Escape
+    sleep 0.3
+    kill -0 "$app_pid" 2>/dev/null || fail "the program died on keys"
+    click "$title" 380 288  # the "x" button at (5520, 4200) twips
+    wait_exit
+    ;;
+game)
+    click "$title" 208 295  # Start
+    options=$(wait_window 493x433) || fail "no options window after Start"
+    click "$options" 68 352  # Start on the options screen, at (240, 5100) twips
+    # The alert sequence takes about three seconds.
+    field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
+    xdotool windowfocus --sync "$field" 2>/dev/null
+    xdotool mousemove --window "$field" 100 100
+    xdotool key --delay 60 Left Up space Right Down shift
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
+    xdotool key Escape
+    title=$(wait_window 401x428 10) || fail "Escape did not bring back the title screen"
+    click "$title" 380 288
+    wait_exit
+    ;;
+close)
+    # The desktop asks the program to end (as a window manager's close or a logout does).
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "passed: $case_name"
