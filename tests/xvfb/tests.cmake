@@ -3,6 +3,5 @@
 foreach(case_name title game close)
   add_test(NAME xvfb.${case_name}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_test.sh $<TARGET_FILE:drownlight> ${case_name})
-  set_tests_properties(xvfb.${case_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60
-)
+  set_tests_properties(xvfb.${case_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 60)
 endforeach()
