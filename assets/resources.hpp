@@ -18,6 +18,10 @@ struct PictureData {
     std::span<const std::uint8_t> rgba;  // width * height * 4 bytes
 };
 
+// The coin pointer (picture 105) points with its centre.
+inline constexpr int CoinPointerHotSpotX = 16;
+inline constexpr int CoinPointerHotSpotY = 16;
+
 // The picture of that number; width 0 when there is none.
 PictureData PictureResource(int number);
 

@@ -139,29 +139,26 @@ Channels MineBurst(int frames, int rate) {
     return out;
 }
 
-// The title tune: a low organ figure over a drone, held, then a long fade; the right ear lags
-// and is tuned a hair apart for width.
+// The title tune: a low organ figure climbing over a drone, its last note held, then a long fade.
+// The drone leans to the left ear and the figure to the right.
 Channels TitleTune(int frames, int rate) {
     Channels out{std::vector<double>(frames), std::vector<double>(frames)};
     constexpr double kNotes[] = {130.81, 164.81, 196.00, 261.63, 196.00, 329.63};
     constexpr double kNoteLength = 0.25;
-    const auto voice = [&](std::vector<double>& channel, double detune, double lag) {
-        Oscillator drone(rate), melody(rate);
-        for (int i = 0; i < frames; ++i) {
-            const double t = double(i) / rate;
-            const double tm = std::max(t - lag, 0.0);
-            const int note = std::min(static_cast<int>(tm / kNoteLength), 5);
-            const double inNote = tm - note * kNoteLength;
-            const double pd = drone.Step(130.81 * detune), pm = melody.Step(kNotes[note] * detune);
-            const double pluck = 0.65 + 0.35 * std::exp(-inNote / 0.08);
-            const double organ = std::sin(pm) + 0.35 * std::sin(2 * pm) + 0.15 * std::sin(3 * pm);
-            const double level = t < 1.5 ? 1.0 : std::exp(-(t - 1.5) / 0.28);
-            channel[i] = std::tanh(1.4 * (0.55 * std::sin(pd) + 0.6 * organ * pluck)) * level *
-                         Attack(t, 0.01);
-        }
-    };
-    voice(out.left, 1.0, 0.0);
-    voice(out.right, 1.004, 0.018);
+    Oscillator drone(rate), melody(rate);
+    for (int i = 0; i < frames; ++i) {
+        const double t = double(i) / rate;
+        const int note = std::min(static_cast<int>(t / kNoteLength), 5);
+        const double inNote = t - note * kNoteLength;
+        const double pd = drone.Step(130.81), pm = melody.Step(kNotes[note]);
+        const double pluck = 0.65 + 0.35 * std::exp(-inNote / 0.08);
+        const double bass = std::sin(pd) + 0.2 * std::sin(2 * pd);
+        const double organ =
+            (std::sin(pm) + 0.35 * std::sin(2 * pm) + 0.15 * std::sin(3 * pm)) * pluck;
+        const double level = (t < 1.5 ? 1.0 : std::exp(-(t - 1.5) / 0.28)) * Attack(t, 0.01);
+        out.left[i] = std::tanh(1.4 * (0.7 * bass + 0.4 * organ)) * level;
+        out.right[i] = std::tanh(1.4 * (0.4 * bass + 0.7 * organ)) * level;
+    }
     return out;
 }
 
