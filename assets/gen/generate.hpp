@@ -31,10 +31,10 @@ std::vector<NumberedPicture> MakeIcons(const std::filesystem::path& folder);
 // Background bitmap 11 to 15: 500 x 375 RGB.
 std::vector<std::uint8_t> MakeBackground(int number);
 
-// The title art, 400 x 260 RGB, lettered with the Liberation fonts in `fontFolder`; the sub's
-// picture is painted into it.
-std::vector<std::uint8_t> MakeTitleArt(const std::filesystem::path& fontFolder, const Rgba& sub,
-                                       const Rgba& mine);
+// The title art, 400 x 260 RGB, lettered with the Liberation fonts in `fontFolder`, with some of
+// the game's `pictures` painted into it.
+std::vector<std::uint8_t> MakeTitleArt(const std::filesystem::path& fontFolder,
+                                       const std::vector<NumberedPicture>& pictures);
 
 // Sound `number` as 16-bit samples (interleaved when stereo) with its channel count and rate.
 struct Sound {

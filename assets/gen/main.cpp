@@ -36,19 +36,15 @@ int main(int argc, char** argv) {
         const std::filesystem::path icons = argv[1], fonts = argv[2], out = argv[3];
         std::filesystem::create_directories(out);
         const auto pictures = gen::MakeIcons(icons);
-        const gen::Rgba* sub = nullptr;
-        const gen::Rgba* mine = nullptr;
         for (const auto& p : pictures) {
             Write(out / Name("picture", p.number, ".ico"), gen::IconFile(p.picture));
-            if (p.number == 5) sub = &p.picture;
-            if (p.number == 101) mine = &p.picture;
         }
         for (int number = 11; number <= 15; ++number) {
             Write(out / Name("picture", number, ".bmp"),
                   gen::BmpFile(500, 375, gen::MakeBackground(number)));
         }
         Write(out / Name("picture", 104, ".bmp"),
-              gen::BmpFile(400, 260, gen::MakeTitleArt(fonts, *sub, *mine)));
+              gen::BmpFile(400, 260, gen::MakeTitleArt(fonts, pictures)));
         for (const int number : {1, 16, 17, 18, 19, 20, 21}) {
             const gen::Sound s = gen::MakeSound(number);
             Write(out / Name("sound", number, ".wav"), gen::WavFile(s.channels, s.rate, s.samples));

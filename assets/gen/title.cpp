@@ -1,4 +1,4 @@
-// The title art: the game's name in gold over deep water, the sub and a mine beside it, and a
+// The title art: the game's name in gold over deep water, the sub and the hunter below it, and a
 // credit line. The lettering is rasterised from the Liberation fonts with SDL_ttf.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -100,14 +100,25 @@ void PaintWater(Canvas& c) {
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeTitleArt(const std::filesystem::path& fontFolder, const Rgba& sub,
-                                       const Rgba& mine) {
+std::vector<std::uint8_t> MakeTitleArt(const std::filesystem::path& fontFolder,
+                                       const std::vector<NumberedPicture>& pictures) {
     if (TTF_Init() != 0) throw std::runtime_error("cannot start SDL_ttf");
+    const auto picture = [&](int number) -> const Rgba& {
+        for (const auto& p : pictures) {
+            if (p.number == number) return p.picture;
+        }
+        throw std::runtime_error("the title art needs picture " + std::to_string(number));
+    };
     Canvas c(kWidth, kHeight);
     PaintWater(c);
-    Sprite(c, mine, 22, 130, 2, 0.55);
-    Sprite(c, mine, 330, 24, 1, 0.4);
-    Sprite(c, sub, 300, 118, 3, 1.0);
+    // The hunter climbs after the sub from the lower left, its torpedo ahead of it; the sub
+    // fires back; mines drift far off.
+    Sprite(c, picture(101), 344, 14, 1, 0.45);
+    Sprite(c, picture(101), 18, 22, 1, 0.35);
+    Sprite(c, picture(7), 28, 128, 2, 1.0);
+    Sprite(c, picture(8), 104, 142, 1, 1.0);
+    Sprite(c, picture(103), 250, 150, 1, 1.0);
+    Sprite(c, picture(3), 296, 118, 3, 1.0);
 
     const auto serif = fontFolder / "LiberationSerif-BoldItalic.ttf";
     const auto sans = fontFolder / "LiberationSans-Italic.ttf";
