@@ -161,6 +161,37 @@ void OpenWater(Canvas& c) {
         Fish(c, 330 + rng.Range(-60, 60) + i * 2, 150 + rng.Range(-25, 25), rng.Range(2, 3.2), true,
              FromHex(0x10305a), 0.6);
     }
+    // Two jellyfish drifting far off: pale bells trailing threads.
+    const double jellies[][3] = {{92, 118, 9}, {402, 262, 6}};
+    for (const auto& j : jellies) {
+        const double x = j[0], y = j[1], r = j[2];
+        for (int k = 0; k < 5; ++k) {
+            const double tx = x - r * 0.6 + k * r * 0.3;
+            double px = tx, py = y;
+            for (int step = 0; step < 8; ++step) {
+                const double nx = tx + std::sin(step * 0.8 + k) * 1.5, ny = py + r * 0.45;
+                c.Stroke(px, py, nx, ny, 0.7, 0.6, FromHex(0x9a8ac8), 0.16 - step * 0.015);
+                px = nx;
+                py = ny;
+            }
+        }
+        Fill(
+            c, static_cast<int>(x - r - 1), static_cast<int>(y - r - 1),
+            static_cast<int>(x + r + 1), static_cast<int>(y + 1),
+            [&](double px, double py) {
+                const double dx = (px - x) / r, dy = (py - y) / (r * 0.8);
+                return py <= y + 0.5 && dx * dx + dy * dy <= 1;
+            },
+            [&](int, int py) {
+                return Mix(FromHex(0xb8a8e8), FromHex(0x6a7ab8), (py - y + r) / r);
+            },
+            0.28);
+    }
+    // Soft, out-of-focus motes close to the eye.
+    for (int i = 0; i < 28; ++i) {
+        c.Disc(rng.Range(0, 500), rng.Range(40, 350), rng.Range(2, 5), FromHex(0x6a9ac8),
+               rng.Range(0.05, 0.12));
+    }
     Specks(c, 650, 11, 0.45);
 }
 
