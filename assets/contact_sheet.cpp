@@ -2,7 +2,8 @@
 //
 // One picture of all the game's pictures, for looking the art over: every 32 x 32 picture at 1x
 // and 4x over a checkerboard that shows its transparency, the backgrounds and the title art at
-// 1x and the title art as the title screen stretches it (1.5x), each labelled with its number.
+// 1x and the title art as the title screen stretches it (to 400 x 280, then 1.5x), each labelled
+// with its number.
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <zlib.h>
@@ -30,11 +31,12 @@ struct Sheet {
     }
 };
 
-// The picture scaled by num/den with nearest pixels, transparency over a checkerboard.
-void Draw(Sheet& s, const PictureData& p, int left, int top, int num, int den) {
-    for (int y = 0; y < p.height * num / den; ++y) {
-        for (int x = 0; x < p.width * num / den; ++x) {
-            const std::uint8_t* c = &p.rgba[((y * den / num) * p.width + x * den / num) * 4];
+// The picture scaled to width x height with nearest pixels, transparency over a checkerboard.
+void Draw(Sheet& s, const PictureData& p, int left, int top, int width, int height) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const std::uint8_t* c =
+                &p.rgba[((y * p.height / height) * p.width + x * p.width / width) * 4];
             const std::uint8_t check = ((x / 8 + y / 8) % 2) ? 96 : 144;
             const std::uint8_t board[3] = {check, check, check};
             s.Put(left + x, top + y, c[3] ? c : board);
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
         SDL_RWFromConstMem(fontFile.data(), static_cast<int>(fontFile.size())), 1, 15);
     if (!font) return 1;
 
-    Sheet s{1560, 1580, {}};
+    Sheet s{1560, 1610, {}};
     s.rgb.assign(static_cast<std::size_t>(s.width) * s.height * 3, 36);
     constexpr int kSmall[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 101, 102, 103, 105};
     int i = 0;
@@ -116,8 +118,8 @@ int main(int argc, char** argv) {
         const int left = 20 + (i % 7) * 218, top = 16 + (i / 7) * 162;
         const PictureData p = drownlight::PictureResource(n);
         Label(s, font, std::to_string(n), left, top);
-        Draw(s, p, left, top + 24, 1, 1);
-        Draw(s, p, left + 44, top + 24, 4, 1);
+        Draw(s, p, left, top + 24, 32, 32);
+        Draw(s, p, left + 44, top + 24, 128, 128);
         ++i;
     }
     constexpr int kLarge[] = {11, 12, 13, 14, 15, 104};
@@ -125,11 +127,12 @@ int main(int argc, char** argv) {
     for (const int n : kLarge) {
         const int left = 20 + (i % 3) * 516, top = 340 + (i / 3) * 404;
         Label(s, font, std::to_string(n), left, top);
-        Draw(s, drownlight::PictureResource(n), left, top + 22, 1, 1);
+        const PictureData p = drownlight::PictureResource(n);
+        Draw(s, p, left, top + 22, p.width, p.height);
         ++i;
     }
-    Label(s, font, "104 as the title screen shows it (1.5x)", 20, 1156);
-    Draw(s, drownlight::PictureResource(104), 20, 1178, 3, 2);
+    Label(s, font, "104 stretched into its 6000 x 4200 twip box, at 1.5 pixels a pixel", 20, 1156);
+    Draw(s, drownlight::PictureResource(104), 20, 1178, 600, 420);
     TTF_CloseFont(font);
     TTF_Quit();
 
