@@ -1,6 +1,7 @@
-// The backgrounds and the title art keep the text laid over them readable: in every place where
+// The backgrounds and the title art keep what is laid over them readable: in every place where
 // the game draws a label on a picture, the label's colour stands out from the brighter part of
-// the picture (its 95th-percentile luminance) by a contrast ratio of at least 4.5 to 1.
+// the picture (its 95th-percentile luminance) by a contrast ratio of at least 4.5 to 1, and the
+// sub and the mines stand out from the play field by at least 3 to 1.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -30,6 +31,7 @@ struct LabelArea {
 };
 
 constexpr Color kTopRow{192, 192, 255}, kBottomRow{255, 128, 255};
+constexpr Color kSubHull{242, 200, 16};  // the sub's yellow; the mines' white is brighter
 
 constexpr LabelArea kAreas[] = {
     {11, 0, 0, 497, 33, kTopRow, 4.5, "the play field's top row"},
@@ -42,6 +44,11 @@ constexpr LabelArea kAreas[] = {
     {13, 0, 355, 497, 374, kBottomRow, 4.5, "the play field's bottom row"},
     {14, 0, 355, 497, 374, kBottomRow, 4.5, "the play field's bottom row"},
     {15, 0, 355, 497, 374, kBottomRow, 4.5, "the play field's bottom row"},
+    {11, 0, 34, 497, 354, kSubHull, 3, "the sub and the white mines over the play field"},
+    {12, 0, 34, 497, 354, kSubHull, 3, "the sub and the white mines over the play field"},
+    {13, 0, 34, 497, 354, kSubHull, 3, "the sub and the white mines over the play field"},
+    {14, 0, 34, 497, 354, kSubHull, 3, "the sub and the white mines over the play field"},
+    {15, 0, 34, 497, 354, kSubHull, 3, "the sub and the white mines over the play field"},
     {12, 0, 4, 400, 41, {255, 192, 128}, 4.5, "the title screen's legend over the wreck"},
     {15, 40, 128, 470, 300, {192, 192, 255}, 4.5, "the options screen's texts over the seabed"},
     {104, 34, 241, 331, 256, {255, 192, 128}, 4.5, "the credit line over the title art"},
