@@ -100,7 +100,9 @@ Channels Loss(int frames, int rate) {
         const double p = osc.Step(Glide(330, 220, t / 0.55));
         rumble += 0.08 * (rng.Range(-1, 1) - rumble);
         const double tone = std::tanh(2.2 * std::sin(p)) + 0.25 * std::sin(0.5 * p);
-        out.left[i] = (tone + 1.2 * rumble) * std::exp(-t / 0.30) * Attack(t, 0.004);
+        // Driven hard into a soft limit: loud and dense without hard clipping.
+        out.left[i] =
+            std::tanh(3.5 * (tone + 1.2 * rumble) * std::exp(-t / 0.32)) * Attack(t, 0.004);
     }
     out.right = out.left;
     return out;
