@@ -6,29 +6,26 @@
 #include <map>
 #include <vector>
 
-namespace {
-
-enum Kind : std::uint64_t { kPicture = 1, kSound = 2, kFont = 3 };
-
-struct EmbeddedResource {
-    std::uint64_t kind;
+// One row of the table in resources.S.
+struct DrownlightEmbeddedResource {
+    std::uint64_t kind;  // 1 picture, 2 sound, 3 font
     std::uint64_t number;
     const std::uint8_t* data;
     std::uint64_t size;
 };
 
-}  // namespace
-
-extern "C" const EmbeddedResource drownlight_resource_table[];
+extern "C" const DrownlightEmbeddedResource drownlight_resource_table[];
 extern "C" const std::uint64_t drownlight_resource_count;
 
 namespace drownlight {
 
 namespace {
 
+enum Kind : std::uint64_t { kPicture = 1, kSound = 2, kFont = 3 };
+
 std::span<const std::uint8_t> Find(Kind kind, int number) {
     for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
-        const EmbeddedResource& r = drownlight_resource_table[i];
+        const DrownlightEmbeddedResource& r = drownlight_resource_table[i];
         if (r.kind == kind && r.number == static_cast<std::uint64_t>(number)) {
             return {r.data, static_cast<std::size_t>(r.size)};
         }
@@ -93,7 +90,7 @@ const std::map<int, Decoded>& DecodedPictures() {
     static const std::map<int, Decoded> pictures = [] {
         std::map<int, Decoded> all;
         for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
-            const EmbeddedResource& r = drownlight_resource_table[i];
+            const DrownlightEmbeddedResource& r = drownlight_resource_table[i];
             if (r.kind != kPicture) continue;
             all[static_cast<int>(r.number)] = Decode({r.data, static_cast<std::size_t>(r.size)});
         }

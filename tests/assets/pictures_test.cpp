@@ -2,9 +2,13 @@
 // mask), decoded at its size with the mask as alpha; and the fonts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
-#include <set>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "assets/resources.hpp"
 #include "tests/assets/wav.hpp"
@@ -121,19 +125,36 @@ TEST(Pictures, HeadingPicturesAreTheSameSubTurned) {
     EXPECT_LT(differing, 90);
 }
 
-TEST(Fonts, AllEightAreEmbeddedTrueTypeFiles) {
-    std::set<const std::uint8_t*> distinct;
-    for (const FontFace face : {FontFace::Serif, FontFace::Sans}) {
-        for (const bool bold : {false, true}) {
-            for (const bool italic : {false, true}) {
-                const auto font = FontResource(face, bold, italic);
-                ASSERT_GT(font.size(), 50000u);
-                EXPECT_EQ(Le32(font, 0), 0x00000100u);  // sfnt version 1.0, big-endian
-                distinct.insert(font.data());
-            }
-        }
+// Liberation Serif stands for Times New Roman, Liberation Sans for Arial and MS Sans Serif.
+TEST(Fonts, AreTheLiberationFilesForEachFaceWeightAndSlant) {
+    struct FontCase {
+        FontFace face;
+        bool bold, italic;
+        const char* file;
+    };
+    constexpr FontCase kFonts[] = {
+        {FontFace::Serif, false, false, "LiberationSerif-Regular.ttf"},
+        {FontFace::Serif, true, false, "LiberationSerif-Bold.ttf"},
+        {FontFace::Serif, false, true, "LiberationSerif-Italic.ttf"},
+        {FontFace::Serif, true, true, "LiberationSerif-BoldItalic.ttf"},
+        {FontFace::Sans, false, false, "LiberationSans-Regular.ttf"},
+        {FontFace::Sans, true, false, "LiberationSans-Bold.ttf"},
+        {FontFace::Sans, false, true, "LiberationSans-Italic.ttf"},
+        {FontFace::Sans, true, true, "LiberationSans-BoldItalic.ttf"},
+    };
+    for (const FontCase& f : kFonts) {
+        SCOPED_TRACE(f.file);
+        const auto font = FontResource(f.face, f.bold, f.italic);
+        ASSERT_GT(font.size(), 50000u);
+        EXPECT_EQ(Le32(font, 0), 0x00000100u);  // TrueType, version 1.0 read big-endian
+        std::ifstream in(std::filesystem::path(DROWNLIGHT_FONT_FOLDER) / f.file, std::ios::binary);
+        const std::vector<char> file{std::istreambuf_iterator<char>(in),
+                                     std::istreambuf_iterator<char>()};
+        ASSERT_EQ(file.size(), font.size());
+        EXPECT_TRUE(std::equal(font.begin(), font.end(), file.begin(), [](std::uint8_t a, char b) {
+            return a == static_cast<std::uint8_t>(b);
+        }));
     }
-    EXPECT_EQ(distinct.size(), 8u);
 }
 
 }  // namespace
