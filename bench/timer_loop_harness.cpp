@@ -1,7 +1,9 @@
-// Runs the desktop program's timer loop with a game in progress for a few seconds at one game
-// speed and reports how well the ticks keep time and what they cost: the mean tick period, the
-// 99th percentile of each period's distance from the interval, and the processor time used,
-// first with the timer running, then with it stopped (as on the title and options screens).
+// Runs the desktop program's timer loop with the play field shown for a few seconds at one game
+// speed, each tick drifting the thirteen mines and drawing the frame (the game's sequences, which
+// hold a tick on purpose, are left out), and reports how well the ticks keep time and what they
+// cost: the mean tick period, the 99th percentile of each period's distance from the interval, and
+// the processor time used, first with the timer running, then with it stopped (as on the title and
+// options screens).
 //
 //   timer_loop_harness [seconds=5] [interval=39]     (HARNESS_DEBUG=1 lists the late ticks)
 //
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include "bench/running_game.hpp"
+#include "game/mines.hpp"
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
@@ -47,7 +50,7 @@ int main(int argc, char** argv) {
     Game& game = program.game;
     bench::StartRunning(game).TimerInterval = interval;
 
-    // Running: every tick is a game tick and a frame.
+    // Running: every tick moves the mines and draws a frame.
     std::vector<std::int64_t> ticks;
     const std::int64_t start = MonotonicNs();
     const std::int64_t end = start + static_cast<std::int64_t>(seconds * 1e9);
@@ -58,7 +61,7 @@ int main(int argc, char** argv) {
                       ticks.push_back(MonotonicNs());
                       bench::KeepRunning(game);
                       game.playFld.TimerInterval = interval;
-                      Timer1_Timer(game);
+                      MinePass(game);
                       stop = ticks.back() >= end;
                   }});
     const double wall = static_cast<double>(MonotonicNs() - start) / 1e9;

@@ -10,6 +10,7 @@
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/sdl_clock.hpp"
+#include "platform/sdl/sdl_event_wait.hpp"
 #include "platform/sdl/sdl_keys.hpp"
 
 namespace drownlight {
@@ -19,8 +20,9 @@ namespace {
 // The play field's screen name: keys belong to it alone.
 constexpr const char* kPlayField = "PlayFld";
 constexpr const char* kCaption = "Drownlight";
-// While nothing is due the loop still looks up once a second.
-constexpr std::int64_t kIdleWaitNs = 1000000000;
+// While nothing is due the loop still looks up four times a second: SDL settles a change of
+// keyboard focus on X only when events are next read.
+constexpr std::int64_t kIdleWaitNs = 250000000;
 // The last stretch before a deadline is slept precisely rather than waited for events, as the
 // event wait counts in whole milliseconds.
 constexpr std::int64_t kPreciseSleepNs = 2000000;
@@ -41,6 +43,27 @@ SDL_Surface* PictureSurface(int number) {
                     data.rgba.data() + static_cast<std::size_t>(row) * data.width * 4,
                     static_cast<std::size_t>(data.width) * 4);
     return surface;
+}
+
+// Whether OpenGL here is drawn by the processor (llvmpipe and its kin, as in a virtual machine
+// or on Xvfb). SDL's own software renderer then draws this game at a fraction of the cost.
+bool OpenGlIsSoftware() {
+    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (!probe) return false;
+    bool software = false;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        using GetString = const unsigned char* (*)(unsigned int);
+        constexpr unsigned int kGlRenderer = 0x1F01;
+        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
+            const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+            const std::string renderer = name ? name : "";
+            for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
+                software = software || renderer.find(soft) != std::string::npos;
+        }
+        SDL_GL_DeleteContext(context);
+    }
+    SDL_DestroyWindow(probe);
+    return software;
 }
 
 bool DriverIs(const std::string& driver, std::initializer_list<const char*> names) {
@@ -76,7 +99,8 @@ void SdlPlatform::Close() {
     if (icon_) SDL_FreeSurface(icon_);
     coinCursor_ = arrowCursor_ = nullptr;
     icon_ = nullptr;
-    if (videoInitialised_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // Everything SDL opened for us (video, sound, the joystick) ends here.
+    if (videoInitialised_) SDL_Quit();
     videoInitialised_ = false;
     open_ = false;
 }
@@ -111,6 +135,12 @@ bool SdlPlatform::Open(std::string& error) {
         desktop_.h = mode.h;
     }
     scale_.scale = ChooseScale(desktop_.h);
+    // Unless the user chose a renderer, draw with the graphics card where there is one.
+    const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (!(renderDriver && *renderDriver) && waitsForEvents_ && OpenGlIsSoftware()) {
+        softwareRenderer_ = true;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    }
 
     fonts_ = std::make_unique<FontCache>();
     sound_ = std::make_unique<SdlSound>();
@@ -163,9 +193,11 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
                                  std::max(w->height, 1), SDL_WINDOW_HIDDEN);
     if (w->window) {
         w->id = SDL_GetWindowID(w->window);
+        if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w->window);
         if (icon_) SDL_SetWindowIcon(w->window, icon_);
         // No vsync: a present must not hold up the tick.
-        w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
+        if (!softwareRenderer_)
+            w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
         if (!w->renderer) w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
     }
     if (w->renderer) w->painter = std::make_unique<ScreenPainter>(w->renderer, scale_, *fonts_);
@@ -354,6 +386,11 @@ void SdlPlatform::PumpEvents() {
 
 void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
     KeepJoystickEventsOff();
+    // What the display has already sent comes first (drawing may have read events ahead).
+    if (DrainEvents()) {
+        PaintAll();
+        return;
+    }
     const std::int64_t now = MonotonicNs();
     const std::int64_t remaining = deadlineNs < 0 ? kIdleWaitNs : deadlineNs - now;
     if (remaining <= 0) return;
@@ -361,21 +398,23 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
         SleepUntilNs(deadlineNs);
         return;
     }
-    bool any = false;
-    if (waitsForEvents_) {
-        // Wake a little early (the wait counts whole milliseconds); the rest is slept exactly.
-        const std::int64_t waitNs = deadlineNs < 0 ? remaining : remaining - kPreciseSleepNs / 2;
+    // Wake a little early; the rest of the way to a deadline is slept exactly.
+    const std::int64_t waitNs = deadlineNs < 0 ? remaining : remaining - kPreciseSleepNs / 2;
+    if (displaySocket_ >= 0) {
+        if (!WaitForSocket(displaySocket_, waitNs)) return;
+    } else if (waitsForEvents_) {
         SDL_Event event;
         if (SDL_WaitEventTimeout(&event,
                                  static_cast<int>(std::max<std::int64_t>(waitNs / 1000000, 1)))) {
             HandleEvent(event);
-            any = true;
+            DrainEvents();
+            PaintAll();
         }
+        return;
     } else {
         SleepUntilNs(now + std::min(remaining, kPollNs));
     }
-    any = DrainEvents() || any;
-    if (any) PaintAll();
+    if (DrainEvents()) PaintAll();
 }
 
 void SdlPlatform::Run(const LoopHooks& hooks) {

@@ -95,8 +95,10 @@ class SdlPlatform : public Platform {
     bool open_ = false;
     bool videoInitialised_ = false;
     std::string driver_;
-    bool waitsForEvents_ = true;  // the driver can sleep until an event arrives
-    bool canWarp_ = true;         // the driver lets a program move the pointer
+    bool waitsForEvents_ = true;     // the driver can sleep until an event arrives
+    bool canWarp_ = true;            // the driver lets a program move the pointer
+    bool softwareRenderer_ = false;  // OpenGL is drawn by the processor: SDL's own renderer
+    int displaySocket_ = -1;         // the X connection, waited on between ticks
     SDL_Rect desktop_{0, 0, 640, 480};
     PixelScale scale_;
     std::unique_ptr<FontCache> fonts_;

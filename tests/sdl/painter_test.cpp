@@ -76,13 +76,23 @@ TEST_P(PainterTest, BackgroundPictureAtNaturalSizeFromTheCorner) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, PainterTest, ::testing::Values(1, 2, 3));
 
+// SDL's video comes up before the canvas and goes down after it.
+struct DummyVideo {
+    DummyVideo() {
+        UseDummyDrivers();
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~DummyVideo() { SDL_Quit(); }
+    bool ok = false;
+};
+
 class PainterOneTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        UseDummyDrivers();
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+        ASSERT_TRUE(video.ok) << SDL_GetError();
+        ASSERT_TRUE(canvas.Ready());
     }
-    void TearDown() override { SDL_Quit(); }
+    DummyVideo video;
     Canvas canvas{498, 376, 1};
 };
 

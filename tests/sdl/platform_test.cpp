@@ -42,7 +42,7 @@ class SdlPlatformTest : public ::testing::Test {
         ASSERT_TRUE(platform.Open(error)) << error;
         platform.SetSink(&sink);
     }
-    void TearDown() override { SDL_Quit(); }
+    // The platform shuts SDL down itself, after its windows.
 
     void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     void Key(const Screen& screen, SDL_Scancode code, bool down = true, bool repeat = false) {

@@ -6,7 +6,7 @@
 #
 # Exits 77 (skipped) when Xvfb or xdotool is missing.
 set -u
-program=$1
+program=$(realpath "$1")
 case_name=$2
 
 for tool in Xvfb xdotool xwininfo; do
@@ -35,7 +35,7 @@ fail() {
 }
 
 # The server picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -43,6 +43,11 @@ for _ in $(seq 100); do
 done
 [ -s "$work/display" ] || fail "Xvfb did not start"
 export DISPLAY=":$(head -n1 "$work/display")"
+for _ in $(seq 100); do
+    xwininfo -root >/dev/null 2>&1 && break
+    sleep 0.05
+done
+xwininfo -root >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
 
 # Settings as the default choices write them, so no message box waits at the start.
 printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
