@@ -69,11 +69,11 @@ inline void UseDummyDrivers() {
 
 class Canvas {
   public:
-    Canvas(int width, int height, int scale) : scale_{scale} {
+    Canvas(int width, int height, int scale, ScreenPainter::PictureSource pictures = TestPicture)
+        : scale_{scale} {
         surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        painter_ =
-            std::make_unique<ScreenPainter>(renderer_, PixelScale{scale}, fonts_, TestPicture);
+        painter_ = std::make_unique<ScreenPainter>(renderer_, PixelScale{scale}, fonts_, pictures);
     }
     ~Canvas() {
         painter_.reset();

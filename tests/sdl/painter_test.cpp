@@ -1,6 +1,12 @@
 // The SDL painter: where things land in pixels, what shows through, and what lies on top.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "app/program.hpp"
+#include "platform/headless/headless_platform.hpp"
 #include "tests/sdl/canvas.hpp"
 
 namespace drownlight::testing {
@@ -283,6 +289,60 @@ TEST_F(PainterOneTest, CheckBoxShowsItsTickOnItsBackColour) {
     s.Elements[0].Value = 1;
     canvas.Paint(s);
     EXPECT_GT(canvas.Count(24, 280, 33, 13, Color{0, 0, 0}), unticked + 10);
+}
+
+}  // namespace
+}  // namespace drownlight::testing
+
+namespace drownlight::testing {
+namespace {
+
+// The three screens as the program loads them, drawn with the program's own pictures and fonts:
+// every picture they name exists, and every visible label with a caption puts some text in its
+// box.
+TEST(ProgramScreensTest, EveryPictureAndCaptionIsThere) {
+    DummyVideo video;
+    ASSERT_TRUE(video.ok);
+    HeadlessPlatform platform;
+    Program program(platform);
+    program.Start();
+    Game& game = program.game;
+    for (Screen* screen :
+         {static_cast<Screen*>(&game.UnivTS()), static_cast<Screen*>(&game.Options()),
+          static_cast<Screen*>(&game.PlayFld())}) {
+        SCOPED_TRACE(screen->Name);
+        const int w = screen->ClientWidth / 15, h = screen->ClientHeight / 15;
+        Canvas canvas(w, h, 1, PictureResource);
+        canvas.Paint(*screen);
+        EXPECT_GT(PictureResource(screen->Picture).width, 0) << "background";
+        for (const Element& e : screen->Elements) {
+            if ((e.Kind == ElementKind::Sprite || e.Kind == ElementKind::Picture) &&
+                e.Picture != 0) {
+                EXPECT_GT(PictureResource(e.Picture).width, 0) << e.Name << " " << e.Picture;
+            }
+        }
+
+        // A caption's text: the box differs from the same screen drawn without that caption.
+        for (int i = 0; i < static_cast<int>(screen->Elements.size()); ++i) {
+            Element& e = screen->at(i);
+            if (e.Kind != ElementKind::Label || !e.Visible || e.Caption.empty()) continue;
+            const int x = std::max(e.Left / 15, 0), y = std::max(e.Top / 15, 0);
+            const int bw = std::min(e.Width / 15, w - x), bh = std::min(e.Height / 15, h - y);
+            if (bw <= 0 || bh <= 0) continue;
+            std::vector<Color> with;
+            for (int j = y; j < y + bh; ++j)
+                for (int k = x; k < x + bw; ++k) with.push_back(canvas.At(k, j));
+            const std::string caption = e.Caption;
+            e.Caption.clear();
+            canvas.Paint(*screen);
+            e.Caption = caption;
+            int changed = 0, n = 0;
+            for (int j = y; j < y + bh; ++j)
+                for (int k = x; k < x + bw; ++k) changed += !(canvas.At(k, j) == with[n++]);
+            EXPECT_GT(changed, 0) << e.Name << " \"" << caption << "\"";
+            canvas.Paint(*screen);
+        }
+    }
 }
 
 }  // namespace

@@ -106,6 +106,12 @@ game)
     click "$options" 68 352  # Start on the options screen, at (240, 5100) twips
     # The alert sequence takes about three seconds.
     field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
+    # Start parks the pointer beside the play field: at its client pixel (520, 347).
+    eval "$(xdotool getmouselocation --shell)"
+    read -r fx fy < <(xwininfo -id "$field" |
+        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
+    [ "$X" -eq $((fx + 520)) ] && [ "$Y" -eq $((fy + 347)) ] ||
+        fail "pointer at $X,$Y; the play field is at $fx,$fy"
     xdotool windowfocus --sync "$field" 2>/dev/null
     xdotool mousemove --window "$field" 100 100
     xdotool key --delay 60 Left Up space Right Down shift
