@@ -78,6 +78,7 @@ void ReadRaw(SDL_Joystick* stick, JoystickReading& reading) {
 }  // namespace
 
 struct SdlJoystickDevice::Impl {
+    bool ownsSubsystems = false;  // this device started SDL's joystick subsystems
     int id = -1;
     SDL_GameController* pad = nullptr;  // set when SDL knows the device as a game controller
     SDL_Joystick* stick = nullptr;      // the pad's joystick, or the raw joystick
@@ -107,13 +108,22 @@ void UpdateDevices() {
 }  // namespace
 
 SdlJoystickDevice::~SdlJoystickDevice() {
-    if (impl_) impl_->Close();
+    if (impl_) {
+        impl_->Close();
+        if (impl_->ownsSubsystems && SDL_WasInit(SDL_INIT_JOYSTICK))
+            SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_JOYSTICK);
+    }
     delete impl_;
 }
 
 bool SdlJoystickDevice::Present(int id) {
     if (!impl_) impl_ = new Impl;
     impl_->Close();
+    // The joystick subsystems start with the first look, unless the program started them.
+    if (!SDL_WasInit(SDL_INIT_JOYSTICK) && !impl_->ownsSubsystems) {
+        if (SDL_InitSubSystem(SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER) != 0) return false;
+        impl_->ownsSubsystems = true;
+    }
     if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return false;
     UpdateDevices();  // finds devices plugged in since the last look
     if (id < 0 || id >= SDL_NumJoysticks()) return false;

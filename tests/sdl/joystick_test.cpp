@@ -82,6 +82,27 @@ TEST_F(SdlJoystickTest, NoDeviceNoJoystick) {
     EXPECT_FALSE(device.Read(1, reading));
 }
 
+TEST(SdlJoystickSubsystemTest, TheFirstLookStartsTheJoystickAndTheDeviceEndsIt) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    {
+        SdlJoystickDevice device;
+        EXPECT_FALSE(device.Present(0));
+        EXPECT_NE(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+        EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
+        // Joystick events stay off: the game reads the devices itself.
+        EXPECT_EQ(SDL_JoystickEventState(SDL_QUERY), SDL_IGNORE);
+        EXPECT_EQ(SDL_GameControllerEventState(SDL_QUERY), SDL_IGNORE);
+        const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 4, 0);
+        ASSERT_EQ(index, 0) << SDL_GetError();
+        EXPECT_TRUE(device.Present(0));
+        SDL_JoystickDetachVirtual(0);
+    }
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_JOYSTICK), 0u);
+    EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    SDL_Quit();
+}
+
 TEST_F(SdlJoystickTest, GameControllerStickPadAndButtonMapping) {
     Plug(true);
     ASSERT_TRUE(device.Present(0));
