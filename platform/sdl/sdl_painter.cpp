@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace drownlight {
 
@@ -70,7 +71,11 @@ bool ScreenPainter::TextLook::operator==(const TextLook& other) const {
 
 ScreenPainter::ScreenPainter(SDL_Renderer* renderer, PixelScale scale, FontCache& fonts,
                              PictureSource pictures)
-    : renderer_(renderer), scale_(scale), fonts_(fonts), pictures_(pictures) {}
+    : renderer_(renderer), scale_(scale), fonts_(fonts), pictures_(pictures) {
+    SDL_RendererInfo info{};
+    magnifyOnce_ =
+        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
 
 ScreenPainter::~ScreenPainter() {
     for (auto& [number, picture] : pictureTextures_)
@@ -173,19 +178,39 @@ const ScreenPainter::PictureTexture& ScreenPainter::Picture(int number) {
         return found->second;
     PictureTexture made;
     const PictureData data = pictures_(number);
-    if (data.width > 0 && data.height > 0 &&
-        data.rgba.size() >= static_cast<std::size_t>(data.width) * data.height * 4) {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(data.rgba.data()), data.width, data.height, 32,
-            data.width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (surface) {
-            made.texture = SDL_CreateTextureFromSurface(renderer_, surface);
-            SDL_FreeSurface(surface);
+    const std::size_t pixels = static_cast<std::size_t>(std::max(data.width, 0)) *
+                               static_cast<std::size_t>(std::max(data.height, 0));
+    if (pixels > 0 && data.rgba.size() >= pixels * 4) {
+        // The software renderer magnifies slowly at every copy: magnify once, here.
+        const int m = magnifyOnce_ ? scale_.scale : 1;
+        const int w = data.width * m, h = data.height * m;
+        std::vector<std::uint8_t> magnified;
+        const std::uint8_t* rgba = data.rgba.data();
+        if (m > 1) {
+            magnified.resize(static_cast<std::size_t>(w) * h * 4);
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x)
+                    std::memcpy(&magnified[(static_cast<std::size_t>(y) * w + x) * 4],
+                                &rgba[(static_cast<std::size_t>(y / m) * data.width + x / m) * 4],
+                                4);
+            rgba = magnified.data();
         }
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
+        // In the renderers' usual layout, so that drawing copies rather than converts.
+        SDL_Surface* native =
+            surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
+        if (native) made.texture = SDL_CreateTextureFromSurface(renderer_, native);
+        SDL_FreeSurface(native);
+        SDL_FreeSurface(surface);
         if (made.texture) {
-            // Crisp pixel art when magnified; the alpha channel is the mask.
+            // Crisp pixel art when magnified. The alpha channel is the mask; a picture without
+            // one (the backgrounds) is copied without blending, which is much cheaper.
+            bool opaque = true;
+            for (std::size_t i = 0; i < pixels && opaque; ++i) opaque = data.rgba[i * 4 + 3] == 255;
             SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeNearest);
-            SDL_SetTextureBlendMode(made.texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(made.texture,
+                                    opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             made.width = data.width;
             made.height = data.height;
         }

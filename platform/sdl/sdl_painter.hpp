@@ -74,6 +74,7 @@ class ScreenPainter {
     PixelScale scale_;
     FontCache& fonts_;
     PictureSource pictures_;
+    bool magnifyOnce_ = false;  // pictures are made at window size (the software renderer)
     std::map<int, PictureTexture> pictureTextures_;
     std::vector<TextTexture> texts_;  // by element index
     std::vector<SDL_Rect> rects_;     // scratch for batched fills
