@@ -104,5 +104,11 @@ int main(int argc, char** argv) {
     std::printf("cpu while running   %.3f s of %.2f s (%.2f%%)\n", cpu, wall, cpu / wall * 100);
     std::printf("cpu while stopped   %.4f s of %.2f s (%.3f%%)\n", idleCpu, idleWall,
                 idleCpu / idleWall * 100);
+    // Other work on the machine delays wake-ups: say how busy it was.
+    if (FILE* load = std::fopen("/proc/loadavg", "r")) {
+        double one = 0;
+        if (std::fscanf(load, "%lf", &one) == 1) std::printf("machine load        %.2f\n", one);
+        std::fclose(load);
+    }
     return 0;
 }
