@@ -258,13 +258,14 @@ bool SdlPlatform::IsPlayField(const ScreenWindow* w) const {
 }
 
 int SdlPlatform::HitTest(const Screen& screen, int x, int y) const {
-    const int tx = scale_.Twips(x), ty = scale_.Twips(y);
-    // The last drawn lies on top.
+    // In window pixels, converted as the drawing does, so what is hit is what is seen.
     for (int i = static_cast<int>(screen.Elements.size()) - 1; i >= 0; --i) {
-        const Element& e = screen.at(i);
+        const Element& e = screen.at(i);  // the last drawn lies on top
         if (!e.Visible || (e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox))
             continue;
-        if (tx >= e.Left && tx < e.Left + e.Width && ty >= e.Top && ty < e.Top + e.Height) return i;
+        if (x >= scale_.Px(e.Left) && x < scale_.Px(e.Left + e.Width) && y >= scale_.Px(e.Top) &&
+            y < scale_.Px(e.Top + e.Height))
+            return i;
     }
     return -1;
 }
@@ -305,10 +306,11 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
     const int hit = HitTest(screen, x, y);
     switch (event.type) {
         case SDL_MOUSEMOTION: {
-            const bool coin = hit >= 0 && screen.at(hit).PointerOver && coinCursor_;
+            const bool coin = hit >= 0 && screen.at(hit).PointerOver;
             if (coin != coinShown_) {
                 coinShown_ = coin;
-                SDL_SetCursor(coin ? coinCursor_ : arrowCursor_);
+                // A desktop without colour pointers keeps its own.
+                if (coinCursor_ && arrowCursor_) SDL_SetCursor(coin ? coinCursor_ : arrowCursor_);
             }
             break;
         }

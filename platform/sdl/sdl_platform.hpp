@@ -61,6 +61,8 @@ class SdlPlatform : public Platform {
     int Scale() const { return scale_.scale; }
     SDL_Window* WindowOf(const Screen& screen) const;
     SdlSound* Sound() { return sound_.get(); }
+    // The mouse is over a button that shows the coin pointer.
+    bool CoinPointerShown() const { return coinShown_; }
     // Repaints every shown window (and moves, shows or hides windows as their screens say).
     void PaintAll();
 

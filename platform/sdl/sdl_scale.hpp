@@ -1,6 +1,6 @@
 // Twips to window pixels. The game works in pixels of 15 twips; the desktop program magnifies
 // each game pixel into scale x scale desktop pixels so the play field stays comfortably large on
-// big desktops. Every conversion goes through here so positions, sizes and hit tests agree.
+// big desktops. Every conversion goes through here so drawing and hit tests agree.
 #pragma once
 
 namespace drownlight {
@@ -25,8 +25,6 @@ struct PixelScale {
     }
     // A size starting at `start`: the distance between the converted ends.
     int Span(int start, int length) const { return Px(start + length) - Px(start); }
-    // Window pixels back to twips, for hit tests: the first twip that lands in the pixel.
-    int Twips(int pixels) const { return (pixels * kTwipsPerGamePixel + scale - 1) / scale; }
     // A length in game pixels (border widths, fonts) to window pixels.
     int Game(int gamePixels) const { return gamePixels * scale; }
 };

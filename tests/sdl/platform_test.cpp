@@ -198,6 +198,49 @@ TEST_F(SdlPlatformTest, ACloseRequestReachesTheProgram) {
     EXPECT_EQ(sink.closes, 1);
 }
 
+TEST_F(SdlPlatformTest, CoinPointerOverAButtonThatAsksForIt) {
+    Screen title = MakeScreen("UnivTS", 6015, 6420);
+    Element begin;
+    begin.Kind = ElementKind::Button;
+    begin.Left = 2223;
+    begin.Top = 4257;  // pixels 148..269 x 283..307 at scale 1
+    begin.Width = 1815;
+    begin.Height = 358;
+    begin.PointerOver = true;
+    title.Elements.push_back(begin);
+    begin.PointerOver = false;
+    begin.Left = 5520;  // the exit button: the ordinary pointer
+    begin.Top = 4200;
+    begin.Width = 375;
+    begin.Height = 255;
+    title.Elements.push_back(begin);
+    platform.ScreenLoaded(title);
+    auto coinAt = [&](int x, int y) {
+        SDL_Event e{};
+        e.type = SDL_MOUSEMOTION;
+        e.motion.windowID = SDL_GetWindowID(platform.WindowOf(title));
+        e.motion.x = x * platform.Scale();
+        e.motion.y = y * platform.Scale();
+        Push(e);
+        platform.PumpEvents();
+        return platform.CoinPointerShown();
+    };
+    EXPECT_TRUE(coinAt(200, 290));
+    EXPECT_FALSE(coinAt(380, 288));
+    EXPECT_TRUE(coinAt(148, 283));  // the button's corner
+    EXPECT_FALSE(coinAt(147, 283));
+    title.Elements[0].Visible = false;
+    EXPECT_FALSE(coinAt(200, 290));
+}
+
+TEST_F(SdlPlatformTest, MessageWithoutAMessageBoxGoesToTheErrorStream) {
+    // The dummy driver has no message boxes.
+    ::testing::internal::CaptureStderr();
+    platform.MessageBox("Drownlight", "Cannot Find Or Access CFG.INI...");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "Drownlight: Cannot Find Or Access CFG.INI...\n");
+}
+
 TEST_F(SdlPlatformTest, PointerCannotBeMovedWithoutADisplay) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     EXPECT_FALSE(platform.MovePointer(field, 520, 347));  // no window
