@@ -4,10 +4,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 #include "bench/running_game.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/sdl_painter.hpp"
+#include "platform/sdl/sdl_platform.hpp"
 
 namespace drownlight::bench {
 namespace {
@@ -45,6 +47,37 @@ void BM_PlayFieldFrame(benchmark::State& state) {
     SDL_Quit();
 }
 BENCHMARK(BM_PlayFieldFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace drownlight::bench
+
+namespace drownlight::bench {
+namespace {
+
+// The same frame through the desktop program's window layer: the play field's window on the
+// dummy video driver, drawn and presented as the loop does after every tick.
+void BM_PlayFieldWindowFrame(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SdlPlatform platform;
+    std::string error;
+    if (!platform.Open(error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Program program(platform);
+    Game& game = program.game;
+    StartRunning(game);
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeepRunning(game);
+        Timer1_Timer(game);
+        state.ResumeTiming();
+        platform.PaintAll();
+    }
+    state.counters["scale"] = platform.Scale();
+}
+BENCHMARK(BM_PlayFieldWindowFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace drownlight::bench
