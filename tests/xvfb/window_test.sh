@@ -112,7 +112,7 @@ game)
         awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
     [ "$X" -eq $((fx + 520)) ] && [ "$Y" -eq $((fy + 347)) ] ||
         fail "pointer at $X,$Y; the play field is at $fx,$fy"
-    xdotool windowfocus --sync "$field" 2>/dev/null
+    timeout 5 xdotool windowfocus --sync "$field" 2>/dev/null
     xdotool mousemove --window "$field" 100 100
     xdotool key --delay 60 Left Up space Right Down shift
     sleep 0.5
