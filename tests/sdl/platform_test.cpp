@@ -291,6 +291,24 @@ TEST_F(SdlPlatformTest, TimerLoopTicksOnDeadlinesWithoutCatchingUp) {
     }
 }
 
+// A new interval starts the count afresh from the moment it is set, as the game's timer does.
+TEST_F(SdlPlatformTest, ANewIntervalRestartsTheTimer) {
+    std::vector<std::int64_t> ticks;
+    int interval = 15;
+    LoopHooks hooks;
+    hooks.finished = [&] { return ticks.size() >= 4; };
+    hooks.timerInterval = [&] { return interval; };
+    hooks.tick = [&] {
+        ticks.push_back(MonotonicNs());
+        if (ticks.size() == 2) interval = 60;
+    };
+    platform.Run(hooks);
+    ASSERT_EQ(ticks.size(), 4u);
+    EXPECT_LT(ticks[1] - ticks[0], 40000000);
+    EXPECT_GE(ticks[2] - ticks[1], 59000000);
+    EXPECT_GE(ticks[3] - ticks[2], 59000000);
+}
+
 TEST_F(SdlPlatformTest, LoopWithTheTimerStoppedWaitsForEvents) {
     struct Ender : EventSink {
         bool ended = false;
