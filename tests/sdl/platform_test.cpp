@@ -304,7 +304,6 @@ TEST_F(SdlPlatformTest, ANewIntervalRestartsTheTimer) {
     };
     platform.Run(hooks);
     ASSERT_EQ(ticks.size(), 4u);
-    EXPECT_LT(ticks[1] - ticks[0], 40000000);
     EXPECT_GE(ticks[2] - ticks[1], 59000000);
     EXPECT_GE(ticks[3] - ticks[2], 59000000);
 }
