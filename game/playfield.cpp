@@ -225,6 +225,24 @@ const LabelRow& LabelNamed(const std::string& name) {
 
 }  // namespace
 
+Element TreasureShape(int left, int top) {
+    Element e;
+    e.Name = "TWatt";
+    e.Kind = ElementKind::Shape;
+    e.Form = ShapeForm::Rectangle;
+    e.Left = left;
+    e.Top = top;
+    e.Width = 195;
+    e.Height = 195;
+    e.Filled = true;
+    e.FillColor = Color{0, 255, 0};
+    e.BorderColor = Color{128, 255, 128};
+    e.BorderWidth = 2;
+    e.HatchPattern = Hatch::DownwardDiagonal;
+    e.HatchColor = Color{0, 192, 0};
+    return e;
+}
+
 void PlayFieldDesign(Screen& s) {
     s = Screen{};
     s.Name = "PlayFld";
@@ -254,21 +272,7 @@ void PlayFieldDesign(Screen& s) {
     label("LZone");
     for (int i = 0; i <= 9; ++i) mine(i);
 
-    Element treasure;
-    treasure.Name = "TWatt";
-    treasure.Kind = ElementKind::Shape;
-    treasure.Form = ShapeForm::Rectangle;
-    treasure.Left = 240;
-    treasure.Top = 4440;
-    treasure.Width = 195;
-    treasure.Height = 195;
-    treasure.Filled = true;
-    treasure.FillColor = Color{0, 255, 0};
-    treasure.BorderColor = Color{128, 255, 128};
-    treasure.BorderWidth = 2;
-    treasure.HatchPattern = Hatch::DownwardDiagonal;
-    treasure.HatchColor = Color{0, 192, 0};
-    v.push_back(treasure);
+    v.push_back(TreasureShape(240, 4440));
 
     spread(0);
 

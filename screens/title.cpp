@@ -4,6 +4,7 @@
 #include "screens/title.hpp"
 
 #include "game/game.hpp"
+#include "game/playfield.hpp"
 #include "platform/timing.hpp"
 #include "screens/settings.hpp"
 #include "sound/wave.hpp"
@@ -106,24 +107,6 @@ Element Layer(const TitleRow& row) {
     return e;
 }
 
-Element Treasure() {
-    Element e;
-    e.Name = "TWatt";
-    e.Kind = ElementKind::Shape;
-    e.Form = ShapeForm::Rectangle;
-    e.Left = 5250;
-    e.Top = 5760;
-    e.Width = 195;
-    e.Height = 195;
-    e.Filled = true;
-    e.FillColor = Color{0, 255, 0};
-    e.BorderColor = Color{128, 255, 128};
-    e.BorderWidth = 2;
-    e.HatchPattern = Hatch::DownwardDiagonal;
-    e.HatchColor = Color{0, 192, 0};
-    return e;
-}
-
 Element Button(const char* name, const char* caption, int left, int top, int width, int height,
                ClickHandler click) {
     Element e;
@@ -150,7 +133,7 @@ void TitleDesign(Screen& s) {
     s.BackColor = Color{64, 0, 0};
 
     for (const TitleRow& row : kBackLayers) s.Elements.push_back(Layer(row));
-    s.Elements.push_back(Treasure());
+    s.Elements.push_back(TreasureShape(5250, 5760));
     for (const TitleRow& row : kFrontLayers) s.Elements.push_back(Layer(row));
 
     Element begin = Button("Begin", ">>  Start  <<", 2223, 4257, 1815, 358, Begin_Click);

@@ -109,9 +109,6 @@ bool SdlPlatform::Open(std::string& error) {
     // The window manager may close a window; the program decides what that means, and a
     // click that brings a window forward also presses what it lands on.
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
-    // Ctrl+C and SIGTERM end the program at once, even while a message box waits: nothing is
-    // saved at exit, so there is nothing to finish first.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
