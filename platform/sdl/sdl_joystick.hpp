@@ -8,7 +8,7 @@
 namespace drownlight {
 
 class SdlJoystickDevice {
-public:
+  public:
     SdlJoystickDevice() = default;
     ~SdlJoystickDevice();
     SdlJoystickDevice(const SdlJoystickDevice&) = delete;
@@ -20,7 +20,7 @@ public:
     // unplugged since it was found reads as a stick at rest with no button down.
     bool Read(int id, JoystickReading& reading);
 
-private:
+  private:
     struct Impl;
     Impl* impl_ = nullptr;
 };

@@ -10,11 +10,11 @@ namespace drownlight {
 
 namespace {
 
-std::int64_t LengthNs(const SDL_AudioSpec& spec, std::uint32_t bytes) {
+std::int64_t LengthNs(const SDL_AudioSpec& layout, std::uint32_t bytes) {
     const std::int64_t frameBytes =
-        static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(spec.format) / 8) * spec.channels;
-    if (frameBytes <= 0 || spec.freq <= 0) return 0;
-    return static_cast<std::int64_t>(bytes) / frameBytes * 1000000000 / spec.freq;
+        static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
+    if (frameBytes <= 0 || layout.freq <= 0) return 0;
+    return static_cast<std::int64_t>(bytes) / frameBytes * 1000000000 / layout.freq;
 }
 
 }  // namespace
@@ -49,19 +49,19 @@ std::int64_t SdlSound::BufferNs() const {
 
 void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
     const std::int64_t start = MonotonicNs();
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec layout{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
     SDL_RWops* rw =
         wav.empty() ? nullptr : SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    const bool decoded = rw && SDL_LoadWAV_RW(rw, 1, &spec, &samples, &length) != nullptr;
+    const bool decoded = rw && SDL_LoadWAV_RW(rw, 1, &layout, &samples, &length) != nullptr;
     const std::int64_t soundNs =
-        decoded ? LengthNs(spec, length) : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
+        decoded ? LengthNs(layout, length) : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
 
     bool queued = false;
     if (decoded && device_ != 0) {
         SDL_AudioCVT cvt{};
-        if (SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, have_.format,
+        if (SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, have_.format,
                               have_.channels, have_.freq) >= 0) {
             cvt.len = static_cast<int>(length);
             cvt.buf = static_cast<Uint8*>(std::malloc(static_cast<std::size_t>(length) *

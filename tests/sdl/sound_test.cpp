@@ -95,7 +95,7 @@ TEST_F(SoundTest, WithoutAudioTheGameIsSilentButWaitsTheSoundsLength) {
     sound.Play(Wav(8000, 2, 250), true);
     const std::int64_t took = ElapsedMs(start);
     EXPECT_GE(took, 250);
-    EXPECT_LT(took, 250 + 500);  // its length, not seconds more
+    EXPECT_LT(took, 250 + 500);            // its length, not seconds more
     sound.Play(Wav(8000, 2, 250), false);  // background: silent, at once
     EXPECT_EQ(sound.QueuedBytes(), 0u);
 }
