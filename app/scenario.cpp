@@ -1037,6 +1037,12 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) 
             return 2;
         }
     }
+    // A scenario that could not be read to its end (a folder given as the file, a failing
+    // disk) is not run at all: half of it would pass for the whole.
+    if (in.bad()) {
+        err << "drownlight-sim: cannot read the scenario after line " << number << '\n';
+        return 1;
+    }
     for (const auto& [at, command] : commands) {
         // Once the program has ended only dump and print still run.
         if (program.Finished() && !command.prints) continue;
@@ -1047,8 +1053,14 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) 
             err << "drownlight-sim: line " << at << ": " << e.what() << '\n';
             return 2;
         }
+        if (!out) break;
     }
     out.flush();
+    // Output that did not all reach its reader (a full disk, a closed file) is no success.
+    if (!out) {
+        err << "drownlight-sim: cannot write the output\n";
+        return 1;
+    }
     return 0;
 }
 

@@ -34,7 +34,8 @@ class ScenarioRunner {
 
     // Runs a whole scenario: every line is parsed first, so a faulty line stops the run before
     // anything happens. Writes one JSON line per dump and print to `out`, errors to `err`.
-    // Returns the exit status: 0 when the scenario ran, 2 for a faulty line.
+    // Returns the exit status: 0 when the scenario ran, 2 for a faulty line, 1 when the scenario
+    // cannot be read or the output cannot be written.
     int Run(std::istream& in, std::ostream& out, std::ostream& err);
 
     // One scenario line: returns what it prints (a JSON line with its newline, or nothing).

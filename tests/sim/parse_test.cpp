@@ -1,4 +1,8 @@
 #include <algorithm>
+#include <ios>
+#include <istream>
+#include <sstream>
+#include <streambuf>
 #include <string>
 
 #include "tests/sim/sim_fixture.hpp"
@@ -112,6 +116,41 @@ TEST_F(ParseTest, AfterQuitOnlyDumpAndPrintRun) {
     ASSERT_EQ(std::count(o.out.begin(), o.out.end(), '\n'), 3) << o.out;
     EXPECT_EQ(o.out.substr(0, o.out.find('\n')), "{\"Level\": 7, \"Clock\": 0}");
     EXPECT_TRUE(run->program.Finished());
+}
+
+// A scenario the runner cannot read to its end, or whose output cannot be written, must not pass
+// for a whole run: status 1 and a word on standard error.
+TEST_F(ParseTest, UnreadableScenarioOrUnwritableOutputIsNoSuccess) {
+    // Gives its text, then fails as a read from a folder or a failing disk does.
+    struct FailingRead : std::streambuf {
+        std::string text;
+        bool given = false;
+        int_type underflow() override {
+            if (given || text.empty()) throw std::ios_base::failure("read error");
+            given = true;
+            setg(text.data(), text.data(), text.data() + text.size());
+            return traits_type::to_int_type(text[0]);
+        }
+    };
+    for (const char* text : {"", "set Level 7\nprint Level\n"}) {
+        FailingRead buffer;
+        buffer.text = text;
+        std::istream in(&buffer);
+        std::ostringstream out, err;
+        run = std::make_unique<ScenarioRunner>();
+        EXPECT_EQ(run->Run(in, out, err), 1) << text;
+        EXPECT_EQ(out.str(), "") << text;
+        EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+        EXPECT_EQ(run->game.state.Level, 0) << "nothing of a half-read scenario runs";
+    }
+
+    std::istringstream in("set Level 7\nprint Level\ndump\nset Level 8\n");
+    std::ostream out(nullptr);  // every write fails
+    std::ostringstream err;
+    run = std::make_unique<ScenarioRunner>();
+    EXPECT_EQ(run->Run(in, out, err), 1);
+    EXPECT_NE(err.str().find("cannot write"), std::string::npos) << err.str();
+    EXPECT_EQ(run->game.state.Level, 7) << "the run stops at the first output that fails";
 }
 
 TEST_F(ParseTest, ExecuteRunsOneLineAndThrowsForAFaultyOne) {
