@@ -77,5 +77,75 @@ TEST_F(MinesTest, WrapBoundsAtExactlyAndOnePast) {
     }
 }
 
+// The mines' strike: measured after the mine's move, against the sub where it stands before its
+// own move, in the sub's contact box (a mine up to 399 twips to its left or 299 to its right, 349
+// above or below).
+class MineStrikeTest : public MinesTest {
+  protected:
+    PlayField& pf = Running();
+
+    MineStrikeTest() {
+        s.Level = 1;
+        s.Mult = 1;
+        // Every mine far from the sub, in the upper left.
+        for (int i = 0; i <= 12; ++i) {
+            pf.Aster1(i).Left = 100;
+            pf.Aster1(i).Top = 100;
+        }
+    }
+
+    // Mine i moved by its level 1 step onto (3600 + dx, 2400 + dy), the sub at (3600, 2400).
+    void MineEndsAt(int i, int stepX, int stepY, int dx, int dy) {
+        pf.Aster1(i).Left = 3600 + dx - stepX;
+        pf.Aster1(i).Top = 2400 + dy - stepY;
+    }
+
+    void ShieldDown(int lives) {
+        s.ShieldUp = False;
+        pf.PShield().Visible = false;
+        s.Lives = lives;
+        pf.Ship().Left = 3600;
+        pf.Ship().Top = 2400;
+    }
+};
+
+TEST_F(MineStrikeTest, ContactBoxAroundTheSubIsStrictAndLopsided) {
+    struct Case {
+        int dx, dy;
+        bool strikes;
+    } cases[] = {
+        {-400, 0, false},   {-399, 0, true},  {299, 0, true},     {300, 0, false},
+        {0, -350, false},   {0, -349, true},  {0, 349, true},     {0, 350, false},
+        {-399, -349, true}, {299, 349, true}, {-400, 349, false},
+    };
+    for (const Case& c : cases) {
+        ShieldDown(3);
+        pf.Ship().Picture = pictures::SubRight;
+        MineEndsAt(0, -30, -15, c.dx, c.dy);  // mine 0 on level 1 steps (-30, -15)
+        MinePass(game);
+        EXPECT_EQ(s.Lives, c.strikes ? 2 : 3) << c.dx << "," << c.dy;
+        EXPECT_EQ(s.ShieldUp, c.strikes ? True : False) << c.dx << "," << c.dy;
+        EXPECT_EQ(pf.Ship().Picture, c.strikes ? pictures::SubAtRest : pictures::SubRight);
+        EXPECT_EQ(s.MineIdx, 13);
+        pf.Aster1(0).Left = 100;
+        pf.Aster1(0).Top = 100;
+    }
+}
+
+TEST_F(MineStrikeTest, TwoMinesOnTheSubCostOneLifeAndNoneStrikesThroughTheShield) {
+    ShieldDown(3);
+    MineEndsAt(0, -30, -15, 0, 0);
+    MineEndsAt(7, 5, -10, 100, 100);  // mine 7 on level 1 steps (5, -10)
+    MinePass(game);
+    EXPECT_EQ(s.Lives, 2);
+    EXPECT_EQ(s.ShieldUp, True);
+
+    // With the shield up nothing strikes, however deep the overlap.
+    s.Lives = 3;
+    MineEndsAt(0, -30, -15, 0, 0);
+    MinePass(game);
+    EXPECT_EQ(s.Lives, 3);
+}
+
 }  // namespace
 }  // namespace drownlight::testing
