@@ -94,7 +94,7 @@ void AgeShield(Game& game) {
     if (s.ShieldUp == False) return;
     Element& ship = game.playFld.Ship();
     Element& shield = game.playFld.PShield();
-    s.ShieldAge += 1;
+    if (s.ShieldAge < INT16_MAX) s.ShieldAge += 1;  // a 16-bit age holds at its top
     shield.Left = ship.Left;
     shield.Top = ship.Top;
     if (s.ShieldAge > s.PShValMax) {

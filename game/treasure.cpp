@@ -1,6 +1,8 @@
 #include "game/treasure.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "game/game.hpp"
@@ -16,7 +18,8 @@ constexpr int kPlacedSound = 16;
 constexpr int kCollectedSound = 17;
 constexpr int kLastLevel = 12;
 constexpr int kDriftRuns = 30;  // a drift is kept while its age is 1 to 30
-constexpr std::int16_t kClockMax = std::numeric_limits<std::int16_t>::max();
+constexpr std::int16_t kCountMax =
+    std::numeric_limits<std::int16_t>::max();  // 16-bit counts hold here
 
 // Handlers run at an event pump may end the program, and with it the play field.
 bool Closed(const Game& game) {
@@ -57,7 +60,9 @@ void Collect(Game& game) {
     if (Closed(game)) return;
     auto& pf = game.playFld;
 
-    s.Score += 80 * s.Level;
+    // The score is 32 bits wide; it stops at the top rather than turning negative.
+    s.Score = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        static_cast<std::int64_t>(s.Score) + 80LL * s.Level, INT32_MIN, INT32_MAX));
     if (s.Score > s.TopScore) s.TopScore = s.Score;
 
     // The battery tops out at 99, or at 200 in cheat mode; only one of the two applies.
@@ -70,7 +75,7 @@ void Collect(Game& game) {
         pf.WeapLbl().Caption = Decimal(s.Weapons);
     }
 
-    s.TreasuresGot = static_cast<std::int16_t>(s.TreasuresGot + 1);
+    if (s.TreasuresGot < kCountMax) s.TreasuresGot = static_cast<std::int16_t>(s.TreasuresGot + 1);
     pf.ScoreLbl().Caption = Decimal(s.Score);
     pf.TopScoreLbl().Caption = Decimal(s.TopScore);
     pf.ModusLbl().Caption = Decimal(s.TreasuresGot);
@@ -141,7 +146,7 @@ void TreasureSection(Game& game) {
     if (!game.playFld.Loaded) return;
     // A level played long past the last collection: the clock holds at its largest value,
     // where the treasure is out, rather than turning negative and hiding it for good.
-    if (s.TreasureClock < kClockMax)
+    if (s.TreasureClock < kCountMax)
         s.TreasureClock = static_cast<std::int16_t>(s.TreasureClock + 1);
     const int due = TreasureDue(s);
     if (s.TreasureClock == due) {

@@ -115,11 +115,16 @@ TEST_F(ShieldTest, AgeingKeepsTheShapeOnTheSubAndHidesItAtTheEnd) {
     EXPECT_EQ(pf.PShield().Left, 5000);
     EXPECT_EQ(pf.PShield().Top, 700);
     EXPECT_EQ(s.ShieldAge, 4);
-    s.ShieldAge = 60;
-    AgeShield(game);
-    EXPECT_EQ(s.ShieldUp, False);
-    EXPECT_EQ(s.ShieldAge, 0);
-    EXPECT_FALSE(pf.PShield().Visible);
+    for (std::int16_t age : {std::int16_t{60}, std::int16_t{INT16_MAX}}) {
+        // At its 16-bit top the age holds there, past the limit, rather than turning negative.
+        s.ShieldUp = True;
+        pf.PShield().Visible = true;
+        s.ShieldAge = age;
+        AgeShield(game);
+        EXPECT_EQ(s.ShieldUp, False) << age;
+        EXPECT_EQ(s.ShieldAge, 0) << age;
+        EXPECT_FALSE(pf.PShield().Visible) << age;
+    }
     // Down, it is left alone.
     pf.Ship().Left = 100;
     AgeShield(game);

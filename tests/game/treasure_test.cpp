@@ -173,6 +173,8 @@ TEST_F(TreasureTest, CollectionScoresRechargesAndStartsTheNextWait) {
         {1, 1, 171, 171, 0, 0, 80, 80},
         {1, 1, 99, 129, 0, 0, 80, 80},
         {12, 0, 50, 70, 1000, 1000, 1960, 1960},
+        // The score stops at its limit, as it does for a mine.
+        {12, 0, 50, 70, 2147483000, 2147483000, 2147483647, 2147483647},
     };
     for (const Case& c : cases) {
         PlayField& pf = TreasureOut(3000, 2000);
@@ -250,6 +252,16 @@ TEST_F(TreasureTest, TheClockHoldsAtItsLargestValueAndTheTreasureKeepsComing) {
     TreasureSection(game);
     EXPECT_EQ(s.TreasuresGot, 1);
     EXPECT_EQ(s.TreasureClock, 0);
+}
+
+// A treasure count at its 16-bit top holds there, so the quota still counts as met.
+TEST_F(TreasureTest, TheCountHoldsAtItsLargestValueAndTheLevelStillEnds) {
+    TreasureOut(3000, 2000);
+    s.TreasuresGot = 32767;
+    s.TreasuresNeeded = 4;
+    TreasureSection(game);
+    EXPECT_EQ(s.Level, 2);
+    EXPECT_EQ(s.TreasuresGot, 0);  // the new level's count
 }
 
 // What the screen shows at each event pump of the sequence, and when.
