@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -49,9 +50,14 @@ std::string_view TrimBlanks(std::string_view s) {
     return s;
 }
 
-// A value as a number ("1", "01", "+1" and "1.0" are all one); nothing for text.
+// A value as a number ("1", "01", "+1" and "1.0" are all one); nothing for text, including the
+// words "inf" and "nan" that the conversion would otherwise take for numbers.
 std::optional<double> Number(std::string_view s) {
     if (s.size() > 1 && s.front() == '+' && s[1] != '-') s.remove_prefix(1);
+    const std::size_t first = !s.empty() && s.front() == '-' ? 1 : 0;
+    if (first >= s.size() ||
+        !(std::isdigit(static_cast<unsigned char>(s[first])) || s[first] == '.'))
+        return std::nullopt;
     double value = 0;
     const auto [end, error] =
         std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);

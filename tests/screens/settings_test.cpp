@@ -54,6 +54,10 @@ TEST(SettingsParseTest, SeparatorsBlanksNumbersAndCounts) {
          "fast\r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n",
          {e, 1, 0, 0, 0, 0},
          false},
+        {"words the number conversion knows are still text",
+         "inf\r\n 1 \r\n nan \r\n-inf\r\n+nan\r\n 0 \r\n",
+         {e, 1, e, e, e, 0},
+         false},
         {"number followed by text",
          " 1x \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n",
          {e, 1, 0, 0, 0, 0},
@@ -112,6 +116,8 @@ TEST_F(SettingsFileTest, StartUpReadsTheFileIntoTheBoxesAndTheSpeed) {
         {"text for the speed", "fast\r\n 0 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n", "10000 00100", 1, 39,
          true},
         {"empty file", "", "10000 00000", 1, 39, true},
+        {"a word for an option", " 2 \r\n nan \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n", "01000 01000", 1,
+         30, true},
     };
     for (const Case& c : cases) {
         std::error_code ec;
