@@ -442,7 +442,7 @@ Target Resolve(std::string_view name) {
         return t;
     }
 
-    // An element: Ship.Left, Aster1(3).Top, or with its screen named, Options.Label1.Caption.
+    // An element: Ship.Left, Aster1(3).Top, or with its screen named, Options.Label3.Caption.
     // A bare element name is looked for on the play field first, then the options screen, then
     // the title screen.
     if (parts.size() == 3 && !screen) throw unknown;

@@ -254,6 +254,19 @@ TEST_F(DumpTest, PrintKeysItemsAsWrittenInTheirOrder) {
               R"j(false, false, false, false, false, false, false, false]})j");
 }
 
+// A name two screens share is the play field's when bare; the screen's name picks the other.
+TEST_F(DumpTest, AScreenNameChoosesBetweenElementsOfTheSameName) {
+    run->Start();
+    EXPECT_EQ(run->Print({"Options.Label3.Caption", "PlayFld.Label3.Caption", "Label3.Caption"}),
+              R"j({"Options.Label3.Caption": "Armor Shields", "PlayFld.Label3.Caption": )j"
+              R"j("Battery:", "Label3.Caption": "Battery:"})j");
+    EXPECT_EQ(run->Print({"UnivTS.Label1(0).Caption", "Label1(0).Caption"}),
+              R"j({"UnivTS.Label1(0).Caption": "Your Sub", "Label1(0).Caption": )j"
+              R"j("Options And Tweaks"})j");
+    EXPECT_THROW(run->Print({"Options.Label1.Caption"}), ScenarioError)
+        << "the options screen's Label1 is an array";
+}
+
 TEST_F(DumpTest, ScreenPlacesAreRoundedToWholeTwips) {
     // 1921 x 1081 pixels: the play field's Left is (28815 - 7470) / 2 = 10672.5 and its Top
     // (16215 - 5640) / 2 - 250 = 5037.5; halves go away from zero.
