@@ -305,7 +305,8 @@ TEST_F(SdlPlatformTest, ANewIntervalRestartsTheTimer) {
     platform.Run(hooks);
     ASSERT_EQ(ticks.size(), 4u);
     EXPECT_GE(ticks[2] - ticks[1], 59000000);
-    EXPECT_GE(ticks[3] - ticks[2], 59000000);
+    // The next deadline follows from the one before, not from when a late tick ran.
+    EXPECT_GE(ticks[3] - ticks[1], 2 * 59000000);
 }
 
 TEST_F(SdlPlatformTest, LoopWithTheTimerStoppedWaitsForEvents) {
