@@ -19,13 +19,7 @@ std::string Indexed(const char* name, int i) {
 }
 
 Element Sprite(std::string name, int left, int top, int picture, bool visible = true) {
-    Element e;
-    e.Name = std::move(name);
-    e.Kind = ElementKind::Sprite;
-    e.Left = left;
-    e.Top = top;
-    e.Width = 480;
-    e.Height = 480;
+    Element e = MakeElement(std::move(name), ElementKind::Sprite, left, top, 480, 480);
     e.Picture = picture;
     e.Visible = visible;
     return e;
@@ -183,14 +177,8 @@ const MessageRow kMessages[] = {
 };
 
 Element MakeLabel(const LabelRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = ElementKind::Label;
+    Element e = MakeElement(row.name, ElementKind::Label, row.left, row.top, row.width, row.height);
     e.Caption = row.caption;
-    e.Left = row.left;
-    e.Top = row.top;
-    e.Width = row.width;
-    e.Height = row.height;
     e.ForeColor = row.color;
     e.TextFont = Font{FontFace::Serif, row.points, row.bold, row.italic, false};
     e.Alignment = row.align;
@@ -199,14 +187,8 @@ Element MakeLabel(const LabelRow& row) {
 }
 
 Element MakeMessage(const MessageRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = ElementKind::Label;
+    Element e = MakeElement(row.name, ElementKind::Label, row.left, 2280, row.width, row.height);
     e.Caption = row.caption;
-    e.Left = row.left;
-    e.Top = 2280;
-    e.Width = row.width;
-    e.Height = row.height;
     e.ForeColor = row.color;
     e.BackColor = row.back;
     e.Opaque = true;
@@ -226,14 +208,8 @@ const LabelRow& LabelNamed(const std::string& name) {
 }  // namespace
 
 Element TreasureShape(int left, int top) {
-    Element e;
-    e.Name = "TWatt";
-    e.Kind = ElementKind::Shape;
+    Element e = MakeElement("TWatt", ElementKind::Shape, left, top, 195, 195);
     e.Form = ShapeForm::Rectangle;
-    e.Left = left;
-    e.Top = top;
-    e.Width = 195;
-    e.Height = 195;
     e.Filled = true;
     e.FillColor = Color{0, 255, 0};
     e.BorderColor = Color{128, 255, 128};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace drownlight {
 
@@ -91,5 +92,18 @@ struct Element {
 
     ClickHandler Click = nullptr;  // buttons and check boxes
 };
+
+// An element of that kind in its box; the caller sets the rest of its look.
+inline Element MakeElement(std::string name, ElementKind kind, int left, int top, int width,
+                           int height) {
+    Element e;
+    e.Name = std::move(name);
+    e.Kind = kind;
+    e.Left = left;
+    e.Top = top;
+    e.Width = width;
+    e.Height = height;
+    return e;
+}
 
 }  // namespace drownlight

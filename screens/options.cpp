@@ -187,14 +187,8 @@ const CheckRow kCheckBoxes[] = {
 };
 
 Element Text(const LabelRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = ElementKind::Label;
+    Element e = MakeElement(row.name, ElementKind::Label, row.left, row.top, row.width, row.height);
     e.Caption = row.caption;
-    e.Left = row.left;
-    e.Top = row.top;
-    e.Width = row.width;
-    e.Height = row.height;
     const TextStyle& style = row.style;
     e.ForeColor = style.color;
     e.Opaque = style.back.has_value();
@@ -206,14 +200,9 @@ Element Text(const LabelRow& row) {
 }
 
 Element CheckBox(const CheckRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = ElementKind::CheckBox;
+    Element e =
+        MakeElement(row.name, ElementKind::CheckBox, row.left, row.top, row.width, row.height);
     e.Caption = row.caption;
-    e.Left = row.left;
-    e.Top = row.top;
-    e.Width = row.width;
-    e.Height = row.height;
     e.ForeColor = row.color;
     e.BackColor = row.back;
     e.Opaque = true;
@@ -237,14 +226,8 @@ Element Line(const LineRow& row) {
 }
 
 Element Key(const KeyRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = ElementKind::Shape;
+    Element e = MakeElement(row.name, ElementKind::Shape, row.left, row.top, row.width, row.height);
     e.Form = ShapeForm::RoundedRectangle;
-    e.Left = row.left;
-    e.Top = row.top;
-    e.Width = row.width;
-    e.Height = row.height;
     e.Filled = true;
     e.FillColor = row.fill;
     e.BorderColor = kKeyBorder;
@@ -252,26 +235,14 @@ Element Key(const KeyRow& row) {
 }
 
 Element Decoration(const SpriteRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = ElementKind::Sprite;
-    e.Left = row.left;
-    e.Top = row.top;
-    e.Width = 480;
-    e.Height = 480;
+    Element e = MakeElement(row.name, ElementKind::Sprite, row.left, row.top, 480, 480);
     e.Picture = row.picture;
     return e;
 }
 
 Element StartButton() {
-    Element e;
-    e.Name = "OKBtn";
-    e.Kind = ElementKind::Button;
+    Element e = MakeElement("OKBtn", ElementKind::Button, 240, 5100, 1575, 375);
     e.Caption = ">> Start <<";
-    e.Left = 240;
-    e.Top = 5100;
-    e.Width = 1575;
-    e.Height = 375;
     e.TextFont = Font{FontFace::Sans, 8.25, false, false, false};
     e.Click = OKBtn_Click;
     return e;
@@ -279,14 +250,8 @@ Element StartButton() {
 
 // The "ALERT!" bar of the alert sequence, hidden until Start.
 Element Alert() {
-    Element e;
-    e.Name = "GReady";
-    e.Kind = ElementKind::Label;
+    Element e = MakeElement("GReady", ElementKind::Label, 240, 5640, 2355, 555);
     e.Caption = "ALERT!";
-    e.Left = 240;
-    e.Top = 5640;
-    e.Width = 2355;
-    e.Height = 555;
     e.ForeColor = Color{128, 0, 0};
     e.BackColor = Color{255, 0, 0};
     e.Opaque = true;

@@ -89,13 +89,7 @@ const TitleRow kFrontLayers[] = {
 };
 
 Element Layer(const TitleRow& row) {
-    Element e;
-    e.Name = row.name;
-    e.Kind = row.kind;
-    e.Left = row.left;
-    e.Top = row.top;
-    e.Width = row.width;
-    e.Height = row.height;
+    Element e = MakeElement(row.name, row.kind, row.left, row.top, row.width, row.height);
     e.Picture = row.picture;
     e.Stretch = row.picture == pictures::TitleArt;
     if (row.kind == ElementKind::Label) {
@@ -109,14 +103,8 @@ Element Layer(const TitleRow& row) {
 
 Element Button(const char* name, const char* caption, int left, int top, int width, int height,
                ClickHandler click) {
-    Element e;
-    e.Name = name;
-    e.Kind = ElementKind::Button;
+    Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
     e.Caption = caption;
-    e.Left = left;
-    e.Top = top;
-    e.Width = width;
-    e.Height = height;
     e.TextFont = Font{FontFace::Serif, 9.75, false, false, false};
     e.Click = click;
     return e;
