@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "app/program.hpp"
 #include "game/game.hpp"
 #include "game/tick.hpp"
@@ -11,9 +13,10 @@
 
 namespace drownlight::testing {
 
-class GameTest : public ::testing::Test {
+template <typename Backend = HeadlessPlatform>
+class BasicGameTest : public ::testing::Test {
   protected:
-    HeadlessPlatform platform;
+    Backend platform;
     Program program{platform};
     Game& game = program.game;
     State& s = game.state;
@@ -27,17 +30,27 @@ class GameTest : public ::testing::Test {
         return pf;
     }
 
-    // One firing of Timer1 on the virtual clock, with the keys queued meanwhile handled at its
-    // first event pump.
+    // Runs a handler as if keys queued beforehand were pressed while it runs: they are taken at
+    // its first event pump, or right after it when it pumps none.
+    template <typename F>
+    void WithQueuedKeys(std::initializer_list<int> codes, F handler) {
+        for (int code : codes) platform.QueueKey(code);
+        platform.ArmQueuedKeys();
+        handler();
+        platform.FlushArmed();
+    }
+
+    // Firings of Timer1 on the virtual clock, with the keys queued meanwhile handled at the
+    // tick's first event pump.
     void Tick(int n = 1) {
         for (int i = 0; i < n; ++i) {
             if (program.TimerInterval() == 0) return;
             platform.clock += program.TimerInterval();
-            platform.ArmQueuedKeys();
-            Timer1_Timer(game);
-            platform.FlushArmed();
+            WithQueuedKeys({}, [&] { Timer1_Timer(game); });
         }
     }
 };
+
+using GameTest = BasicGameTest<>;
 
 }  // namespace drownlight::testing

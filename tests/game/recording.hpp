@@ -3,7 +3,6 @@
 #pragma once
 
 #include <functional>
-#include <initializer_list>
 
 #include "tests/game/fixture.hpp"
 
@@ -24,35 +23,6 @@ class RecordingPlatform : public HeadlessPlatform {
     }
 };
 
-class RecordingGameTest : public ::testing::Test {
-  protected:
-    RecordingPlatform platform;
-    Program program{platform};
-    Game& game = program.game;
-    State& s = game.state;
-
-    PlayField& Running() {
-        PlayField& pf = game.PlayFld();
-        s.GameOver = False;
-        pf.TimerInterval = s.TDel;
-        return pf;
-    }
-
-    // Runs a handler as if keys queued beforehand were pressed while it runs: they are taken at
-    // its first event pump, or right after it when it pumps none.
-    template <typename F>
-    void WithQueuedKeys(std::initializer_list<int> codes, F handler) {
-        for (int code : codes) platform.QueueKey(code);
-        platform.ArmQueuedKeys();
-        handler();
-        platform.FlushArmed();
-    }
-
-    void Tick() {
-        if (program.TimerInterval() == 0) return;
-        platform.clock += program.TimerInterval();
-        WithQueuedKeys({}, [&] { Timer1_Timer(game); });
-    }
-};
+using RecordingGameTest = BasicGameTest<RecordingPlatform>;
 
 }  // namespace drownlight::testing
