@@ -3,7 +3,7 @@
 // clock; the message box; the pointer; random draws; the sound player and the joystick.
 //
 // Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
-// pixels, the scale being the largest at which the tallest screen fits in three quarters of the
+// pixels, the scale being the largest at which the tallest screen fits in 85% of the
 // desktop's height (see sdl_scale.hpp). The desktop is reported to the game in game pixels
 // (desktop pixels / scale, times 15 twips), so the game's placement of its screens, done in
 // twips, lands where it should on the real desktop.

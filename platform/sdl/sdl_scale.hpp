@@ -9,8 +9,8 @@ inline constexpr int kTwipsPerGamePixel = 15;
 // The tallest screen (the options screen's client area), which must fit the desktop.
 inline constexpr int kTallestScreenTwips = 6495;
 
-// The largest whole scale at which the tallest screen fits in three quarters of the desktop's
-// height; at least 1.
+// The largest whole scale at which the tallest screen fits in 85% of the desktop's height; at
+// least 1.
 int ChooseScale(int desktopHeightPixels);
 
 struct PixelScale {

@@ -6,13 +6,13 @@
 namespace drownlight {
 namespace {
 
-TEST(ScaleTest, LargestScaleAtWhichTheTallestScreenFitsThreeQuartersOfTheDesktop) {
+TEST(ScaleTest, LargestScaleAtWhichTheTallestScreenFitsMostOfTheDesktop) {
     struct Row {
         int desktopHeight, scale;
     };
     // The options screen is 433 game pixels tall.
-    const Row rows[] = {{0, 1},    {480, 1},  {768, 1},  {1080, 1}, {1154, 1}, {1155, 2},
-                        {1440, 2}, {1731, 2}, {1732, 3}, {2160, 3}, {2880, 4}, {4320, 7}};
+    const Row rows[] = {{0, 1},    {480, 1},  {768, 1},  {1018, 1}, {1019, 2}, {1080, 2},
+                        {1440, 2}, {1528, 2}, {1529, 3}, {2160, 4}, {2880, 5}, {4320, 8}};
     for (const Row& row : rows)
         EXPECT_EQ(ChooseScale(row.desktopHeight), row.scale) << row.desktopHeight;
 }
