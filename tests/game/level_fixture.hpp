@@ -8,17 +8,19 @@
 
 namespace drownlight::testing {
 
-class LevelTest : public GameTest {
+template <typename Backend = HeadlessPlatform>
+class BasicLevelTest : public BasicGameTest<Backend> {
   protected:
     // The level set up as the game sets it up, at the given speed, with the settings' shield
     // life; the sub at its start and the level's shield still up.
     PlayField& StartLevel(int level, int mult = 1) {
-        PlayField& pf = Running();
-        s.Level = level;
-        s.Mult = mult;
-        s.PShValMax = 60;
-        s.Lives = 9;
-        PrepNewLevel(game);
+        PlayField& pf = this->Running();
+        State& state = this->s;
+        state.Level = level;
+        state.Mult = mult;
+        state.PShValMax = 60;
+        state.Lives = 9;
+        PrepNewLevel(this->game);
         return pf;
     }
 
@@ -28,11 +30,13 @@ class LevelTest : public GameTest {
     void HunterSteps(int ticks, F after) {
         for (int t = 1; t <= ticks; ++t)
             for (int step = 1; step <= 4; ++step) {
-                s.SpreadIdx = static_cast<std::int16_t>(step - 1);
-                drownlight::HunterStep(game);
+                this->s.SpreadIdx = static_cast<std::int16_t>(step - 1);
+                drownlight::HunterStep(this->game);
                 after(t, step);
             }
     }
 };
+
+using LevelTest = BasicLevelTest<>;
 
 }  // namespace drownlight::testing

@@ -4,22 +4,18 @@
 
 #include "game/levels.hpp"
 #include "input/keys.hpp"
+#include "tests/game/level_fixture.hpp"
 #include "tests/game/recording.hpp"
 
 namespace drownlight::testing {
 namespace {
 
-class TreasureTest : public RecordingGameTest {
+class TreasureTest : public BasicLevelTest<RecordingPlatform> {
   protected:
     using Sounds = std::vector<std::pair<int, int>>;
 
     PlayField& StartLevel(int level, int mult = 1) {
-        PlayField& pf = Running();
-        s.Level = level;
-        s.Mult = mult;
-        s.PShValMax = 60;
-        s.Lives = 9;
-        PrepNewLevel(game);
+        PlayField& pf = BasicLevelTest::StartLevel(level, mult);
         platform.sounds.clear();
         return pf;
     }
