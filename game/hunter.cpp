@@ -23,10 +23,7 @@ void HunterStrike(Game& game) {
 
 void HunterLoop(Game& game) {
     auto& s = game.state;
-    for (s.SpreadIdx = 0; s.SpreadIdx <= 3; ++s.SpreadIdx) {
-        if (!game.playFld.Loaded) return;  // a loss inside the spread ended the program
-        HunterStep(game);
-    }
+    for (s.SpreadIdx = 0; s.SpreadIdx <= 3; ++s.SpreadIdx) HunterStep(game);
 }
 
 void HunterStep(Game& game) {

@@ -52,7 +52,6 @@ void AsteroidHit(Game& game) {
     PlayWave(game, kMineBurstSound, "SOUND", kPlayAsync);
     game.PumpEvents();
 
-    // A close of the window handled at that pump unloads the screens: look the field up again.
     PlayField& pf = game.PlayFld();
     pf.Aster2(mine).Visible = false;
     pf.Aster1(mine).Top = static_cast<int>(std::floor(game.platform.Random() * 5500 + 1));

@@ -38,10 +38,8 @@ void Transport(Game& game) {
     game.state.Shields -= 1;
 }
 
-// The sound pumps events; a handler run there may have closed the play field.
-bool PlayShieldSound(Game& game) {
+void PlayShieldSound(Game& game) {
     PlayWave(game, kShieldSound, "SOUND", 1);
-    return game.playFld.Loaded && !game.ended;
 }
 
 }  // namespace
@@ -55,10 +53,10 @@ void ShiftPressed(Game& game) {
         s.Shields -= 1;
         s.ShieldAge = kRaisedAge;
         ShowShields(game);
-        if (!PlayShieldSound(game)) return;
+        PlayShieldSound(game);
     }
     if (TransportMode(game) && s.Shields > 0) Transport(game);
-    if (!PlayShieldSound(game)) return;
+    PlayShieldSound(game);
     ShowShields(game);
 }
 
@@ -80,10 +78,10 @@ void JoystickShield(Game& game) {
                     s.Shields = 0;
                 }
                 ShowShields(game);
-                if (!PlayShieldSound(game)) return;
+                PlayShieldSound(game);
             }
             if (TransportMode(game) && s.Shields > 0) Transport(game);
-            if (!PlayShieldSound(game)) return;
+            PlayShieldSound(game);
         }
         ShowShields(game);
     }

@@ -88,8 +88,6 @@ void SpreadStepE(Game& game) {
             torpedo->Left < ship.Left + 300 && ship.Top - 350 < torpedo->Top &&
             torpedo->Top < ship.Top + 350) {
             PlayerKilled(game);
-            // The loss may have ended the program and closed the field.
-            if (!pf.Loaded) return;
             // The spread goes on: this one climbs again from the hunter.
             Dock(game, *torpedo);
         }

@@ -21,11 +21,6 @@ constexpr int kDriftRuns = 30;  // a drift is kept while its age is 1 to 30
 constexpr std::int16_t kCountMax =
     std::numeric_limits<std::int16_t>::max();  // 16-bit counts hold here
 
-// Handlers run at an event pump may end the program, and with it the play field.
-bool Closed(const Game& game) {
-    return game.ended || !game.playFld.Loaded;
-}
-
 int TreasureDue(const State& s) {
     return s.PShValMax + 12 * s.Level + 30;
 }
@@ -57,7 +52,6 @@ void LevelEnd(Game& game);
 void Collect(Game& game) {
     auto& s = game.state;
     PlayWave(game, kCollectedSound, "SOUND", 1);
-    if (Closed(game)) return;
     auto& pf = game.playFld;
 
     // The score is 32 bits wide; it stops at the top rather than turning negative.
@@ -97,10 +91,8 @@ void NextLevel(Game& game) {
     // Each play of the chime pumps events first, which paints the message.
     TickDelay(game.platform, 100);
     PlayWave(game, kPlacedSound, "SOUND", 0);
-    if (Closed(game)) return;
     TickDelay(game.platform, 50);
     PlayWave(game, kPlacedSound, "SOUND", 0);
-    if (Closed(game)) return;
     TickDelay(game.platform, 1000);
     pf.NextLbl().Visible = false;
     PrepNewLevel(game);
@@ -115,7 +107,6 @@ void MissionComplete(Game& game) {
     game.PumpEvents();
     TickDelay(game.platform, 3000);
     game.PumpEvents();
-    if (Closed(game)) return;
     game.playFld.YouWin().Visible = false;
     // The next tick closes the play field; the options screen stays loaded.
     game.state.GameOver = True;
@@ -126,7 +117,6 @@ void LevelEnd(Game& game) {
     game.PumpEvents();
     TickDelay(game.platform, 200);
     game.PumpEvents();
-    if (Closed(game)) return;
     s.Level += 1;
     if (1 < s.Level && s.Level <= kLastLevel) NextLevel(game);
     if (s.Level > kLastLevel) MissionComplete(game);
@@ -143,7 +133,6 @@ void TWattCoords(Game& game) {
 
 void TreasureSection(Game& game) {
     auto& s = game.state;
-    if (!game.playFld.Loaded) return;
     // A level played long past the last collection: the clock holds at its largest value,
     // where the treasure is out, rather than turning negative and hiding it for good.
     if (s.TreasureClock < kCountMax)
@@ -151,7 +140,6 @@ void TreasureSection(Game& game) {
     const int due = TreasureDue(s);
     if (s.TreasureClock == due) {
         PlayWave(game, kPlacedSound, "SOUND", 1);
-        if (Closed(game)) return;
         TWattCoords(game);
     }
     if (s.TreasureClock <= due) return;

@@ -110,8 +110,7 @@ void TorpedoFlight(Game& game) {
 
     // Every mine against every torpedo, on the positions as they stand at each test: a hit sends
     // its mine to the left edge and ends the volley, but the pass runs to the end, so one volley
-    // can take several mines. The burst pumps events, and a close of the window handled there
-    // unloads the screens, so the play field is looked up afresh for every test.
+    // can take several mines.
     for (s.MineIdx = 0; s.MineIdx <= 12; ++s.MineIdx) {
         for (int t = 0; t < 4; ++t) {
             PlayField& field = game.PlayFld();
