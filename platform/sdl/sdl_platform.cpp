@@ -80,7 +80,7 @@ SdlPlatform::ScreenWindow::~ScreenWindow() {
     if (window) SDL_DestroyWindow(window);
 }
 
-SdlPlatform::SdlPlatform() {
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {
     generator_.seed(
         static_cast<std::uint32_t>(MonotonicNs() ^ static_cast<std::int64_t>(time(nullptr))));
 }

@@ -26,9 +26,15 @@
 
 namespace drownlight {
 
+// How the program was asked to show itself (from the command line).
+struct SdlOptions {
+    bool fullscreen = false;  // start with the screens shown fullscreen
+    int scale = 0;            // a whole scale to draw at; 0 picks it from the desktop's size
+};
+
 class SdlPlatform : public Platform {
   public:
-    SdlPlatform();
+    explicit SdlPlatform(SdlOptions options = {});
     ~SdlPlatform() override;
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -94,6 +100,7 @@ class SdlPlatform : public Platform {
     int HitTest(const Screen& screen, int x, int y) const;
     void KeepJoystickEventsOff();
 
+    SdlOptions options_;
     bool open_ = false;
     bool videoInitialised_ = false;
     std::string driver_;
