@@ -135,8 +135,10 @@ Channels MineBurst(int frames, int rate) {
         hissL += 0.35 * (rng.Range(-1, 1) - hissL);
         hissR += 0.35 * (rng.Range(-1, 1) - hissR);
         const double tone = std::sin(p) + 0.25 * std::sin(2 * p);
-        out.left[i] = (tone + 0.9 * hissL) * envelope;
-        out.right[i] = (tone + 0.9 * hissR) * envelope;
+        // The first crack is far louder than the rest: a soft limit rounds its peaks, so the
+        // burst reaches its loudness without a clipped sample.
+        out.left[i] = std::tanh(1.6 * (tone + 0.9 * hissL) * envelope);
+        out.right[i] = std::tanh(1.6 * (tone + 0.9 * hissR) * envelope);
     }
     return out;
 }

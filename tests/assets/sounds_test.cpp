@@ -76,6 +76,19 @@ TEST(Sounds, HaveTheCatalogueLengthLoudnessAndChannels) {
     }
 }
 
+// A sample at full scale is a clipped peak: a crackle on every sound card.
+TEST(Sounds, NeverReachFullScale) {
+    for (const CatalogueEntry& e : kCatalogue) {
+        SCOPED_TRACE(e.number);
+        const test::Pcm pcm = test::ReadPcm(SoundResource(e.number));
+        int clipped = 0;
+        for (const auto& samples : pcm.channel) {
+            for (const double v : samples) clipped += v >= 32767 / 32768.0 || v <= -1.0 ? 1 : 0;
+        }
+        EXPECT_EQ(clipped, 0);
+    }
+}
+
 // The strongest frequency over a stretch of a sound lies in a range.
 struct PitchCase {
     int number;
