@@ -40,7 +40,9 @@ constexpr ElementKind Lbl = ElementKind::Label;
 // alignment. TWatt and the buttons are added where their places come.
 const TitleRow kBackLayers[] = {
     {"Image6", Pic, 0, 4915, 7500, 5625, pictures::Wreck, "", {}, 0, false, false, L},
-    {"TitscBk", Pic, 0, 0, 6000, 4200, pictures::TitleArt, "", {}, 0, false, false, L},
+    // The title art spans the whole client width (6015 twips, 401 game pixels), one pixel more
+    // than its 400: a 6000-twip box left a seam of the background down the right edge.
+    {"TitscBk", Pic, 0, 0, 6015, 4200, pictures::TitleArt, "", {}, 0, false, false, L},
     {"Image1", Spr, 360, 5400, 480, 480, pictures::SubAtRest, "", {}, 0, false, false, L},
     {"Label1(0)", Lbl, 0, 4983, 1215, 255, 0, "Your Sub", kWhite, 12, false, true, C},
     {"Image2", Spr, 2160, 5880, 480, 480, pictures::Hunter, "", {}, 0, false, false, L},

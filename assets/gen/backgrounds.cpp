@@ -130,19 +130,50 @@ void Grow(Canvas& c, Rng& rng, double x, double y, double angle, double length, 
     }
 }
 
+// Where a label lies on a background, and how bright the picture may be there.
+struct DarkBox {
+    int picture;
+    int left, top, right, bottom;  // pixels, inclusive
+    double cap;                    // greatest luminance inside the box
+};
+
+// Two backgrounds are also parts of the title screen: bitmap 14 behind everything and bitmap 12
+// as the wreck along the bottom. "Exit" in grey and "INSERT COIN" in red lie on bitmap 14, the
+// last row of "INSERT COIN"'s box on the wreck's top edge. Red and mid grey are dim colours: for
+// a contrast of 4.5 to 1 the picture behind them must be almost black.
+constexpr DarkBox kTitleCaptions[] = {
+    {14, 366, 294, 394, 314, 0.004},  // "Exit", under the exit button
+    {14, 153, 308, 261, 328, 0.004},  // "INSERT COIN" and its pink edge
+    {12, 0, 0, 499, 1, 0.004},        // the wreck's top edge, shaded along its whole width
+};
+
+// The cap at a pixel for a box: its own inside, rising with the distance outside it, so the
+// shade fades into the picture over some twenty pixels.
+double BoxCap(const DarkBox& b, int x, int y) {
+    const int dx = std::max({b.left - x, x - b.right, 0});
+    const int dy = std::max({b.top - y, y - b.bottom, 0});
+    const double d = std::max(dx, dy);
+    return b.cap + 0.0004 * d * d;
+}
+
 // Holds the label rows dark: the light captions along the top edge and the pink, cyan and
-// yellow ones along the bottom keep a contrast of better than 4.5 to 1 against the picture.
-void KeepLabelsReadable(Canvas& c) {
+// yellow ones along the bottom keep a contrast of better than 4.5 to 1 against the picture;
+// so do the title screen's captions.
+void KeepLabelsReadable(Canvas& c, int number) {
     for (int y = 0; y < kHeight; ++y) {
         // Greatest luminance allowed on this row, easing back to none away from the labels.
         const double top = y < 34 ? 0.055 : 0.055 + (y - 34) * 0.005;
         const double bottom = y >= 354 ? 0.04 : 0.04 + (354 - y) * 0.005;
-        const double cap = std::min(top, bottom);
-        if (cap >= 1) continue;
-        // A soft knee: the darker half passes unchanged, brighter light is squeezed under the
-        // cap, so ripples and beams keep some of their shape.
-        const double knee = cap / 2;
+        const double rowCap = std::min(top, bottom);
         for (int x = 0; x < kWidth; ++x) {
+            double cap = rowCap;
+            for (const DarkBox& b : kTitleCaptions) {
+                if (b.picture == number) cap = std::min(cap, BoxCap(b, x, y));
+            }
+            if (cap >= 1) continue;
+            // A soft knee: the darker half passes unchanged, brighter light is squeezed under
+            // the cap, so ripples and beams keep some of their shape.
+            const double knee = cap / 2;
             const Rgb p = c.Get(x, y);
             const double l = Luminance(p);
             if (l <= knee) continue;
@@ -504,12 +535,25 @@ void Sponges(Canvas& c) {
                   Mix(Scale(FromHex(t.colour), 0.95), haze, t.haze), 1);
         c.Ellipse(cx, topY + 0.5, hw * 0.78, hw * 0.26, FromHex(0x0a0506), 0.95);
     }
+    // A bank of silt and rock close to the eye, in deep shadow, that the sponges rise from
+    // behind. On the title screen the captions beside the exit button lie on it.
+    for (int x = 0; x < kWidth; ++x) {
+        const double top = 284 + 9 * Fractal(x / 45.0, 7.5, 3, 146) - 6 * std::sin(x / 70.0);
+        for (int y = static_cast<int>(top); y < kHeight; ++y) {
+            const double grain = Fractal(x / 5.0, y / 3.0, 3, 147);
+            // A faint rim of light along the crest.
+            const double rim = std::exp(-(y - top) / 2.5);
+            Rgb rock = Scale(FromHex(0x0a0e14), 0.7 + 0.5 * grain);
+            rock = Mix(rock, FromHex(0x1c3446), 0.6 * rim);
+            c.Blend(x, y, rock, std::clamp(y - top, 0.0, 1.0));
+        }
+    }
     // Rocks at the foot.
     Rng rng(145);
     for (int i = 0; i < 18; ++i) {
         const double x = rng.Range(0, 500), r = rng.Range(10, 26);
         c.Ellipse(x, kHeight - rng.Range(0, 10), r, r * 0.6,
-                  Scale(FromHex(0x1c2830), rng.Range(0.6, 1.0)), 1);
+                  Scale(FromHex(0x10181e), rng.Range(0.6, 1.0)), 1);
     }
     for (int i = 0; i < 9; ++i) {
         Fish(c, rng.Range(40, 460), rng.Range(60, 170), rng.Range(3, 5), rng.Uniform() < 0.5,
@@ -582,7 +626,7 @@ std::vector<std::uint8_t> MakeBackground(int number) {
     using Painter = void (*)(Canvas&);
     constexpr Painter kPainters[] = {OpenWater, Wreck, Reef, Sponges, Seabed};
     kPainters[number - 11](c);
-    KeepLabelsReadable(c);
+    KeepLabelsReadable(c, number);
     return c.ToRgb8();
 }
 

@@ -6,9 +6,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <vector>
 
 #include "assets/resources.hpp"
+#include "game/game.hpp"
+#include "platform/screen.hpp"
 
 namespace drownlight {
 namespace {
@@ -54,6 +57,13 @@ constexpr LabelArea kAreas[] = {
     {104, 34, 241, 331, 256, {255, 192, 128}, 4.5, "the credit line over the title art"},
 };
 
+// The contrast of `text` over the brighter part (95th percentile) of some colours.
+double ContrastOver(Color text, std::vector<double> lum) {
+    std::sort(lum.begin(), lum.end());
+    const double bright = lum[lum.size() * 95 / 100];
+    return (Luminance(text.r, text.g, text.b) + 0.05) / (bright + 0.05);
+}
+
 TEST(Readability, LabelsStandOutFromThePictures) {
     for (const LabelArea& a : kAreas) {
         SCOPED_TRACE(::testing::Message() << "picture " << a.picture << ": " << a.what);
@@ -67,11 +77,62 @@ TEST(Readability, LabelsStandOutFromThePictures) {
                 lum.push_back(Luminance(c[0], c[1], c[2]));
             }
         }
-        std::sort(lum.begin(), lum.end());
-        const double bright = lum[lum.size() * 95 / 100];
-        const double ratio =
-            (Luminance(a.dimmest.r, a.dimmest.g, a.dimmest.b) + 0.05) / (bright + 0.05);
-        EXPECT_GE(ratio, a.ratio);
+        EXPECT_GE(ContrastOver(a.dimmest, lum), a.ratio);
+    }
+}
+
+// The title screen as drawn at scale 1, pictures only: the colour at game pixel (x, y) of the
+// topmost picture there, or of the screen's own background picture.
+class TitlePictures {
+  public:
+    TitlePictures() { TitleDesign(screen_); }
+    const Screen& screen() const { return screen_; }
+
+    double LuminanceAt(int x, int y) {
+        for (auto e = screen_.Elements.rbegin(); e != screen_.Elements.rend(); ++e) {
+            if (e->Kind != ElementKind::Picture) continue;
+            const PictureData& p = Picture(e->Picture);
+            const int left = e->Left / 15, top = e->Top / 15;
+            const int width = e->Stretch ? (e->Left + e->Width) / 15 - left : p.width;
+            const int height = e->Stretch ? (e->Top + e->Height) / 15 - top : p.height;
+            if (x < left || y < top || x >= left + width || y >= top + height) continue;
+            return At(p, (x - left) * p.width / width, (y - top) * p.height / height);
+        }
+        const PictureData& back = Picture(screen_.Picture);
+        if (x < back.width && y < back.height) return At(back, x, y);
+        return Luminance(screen_.BackColor.r, screen_.BackColor.g, screen_.BackColor.b);
+    }
+
+  private:
+    Screen screen_;
+    std::map<int, PictureData> pictures_;
+
+    const PictureData& Picture(int number) {
+        auto found = pictures_.find(number);
+        if (found == pictures_.end())
+            found = pictures_.emplace(number, PictureResource(number)).first;
+        return found->second;
+    }
+    static double At(const PictureData& p, int x, int y) {
+        const std::uint8_t* c = &p.rgba[(y * p.width + x) * 4];
+        return Luminance(c[0], c[1], c[2]);
+    }
+};
+
+// Every caption of the title screen, wherever it lies: on the title art, on the wreck, or on
+// the screen's background between the two.
+TEST(Readability, EveryTitleScreenCaptionStandsOut) {
+    TitlePictures title;
+    for (const Element& e : title.screen().Elements) {
+        if (e.Kind != ElementKind::Label) continue;
+        SCOPED_TRACE(e.Caption);
+        std::vector<double> lum;
+        for (int y = e.Top / 15; y < (e.Top + e.Height) / 15; ++y) {
+            for (int x = e.Left / 15; x < (e.Left + e.Width) / 15; ++x) {
+                lum.push_back(title.LuminanceAt(x, y));
+            }
+        }
+        EXPECT_GE(ContrastOver(e.ForeColor, lum), 4.5);
     }
 }
 

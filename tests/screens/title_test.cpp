@@ -52,7 +52,7 @@ TEST(TitleDesignTest, EveryElementInItsStackingOrderWithTheButtonsOnTop) {
         {"Image2", ElementKind::Sprite, 2160, 5880, 480, 480, pictures::Hunter, ""},
         {"Label1(0)", ElementKind::Label, 0, 4983, 1215, 255, 0, "Your Sub"},
         {"Image1", ElementKind::Sprite, 360, 5400, 480, 480, pictures::SubAtRest, ""},
-        {"TitscBk", ElementKind::Picture, 0, 0, 6000, 4200, pictures::TitleArt, ""},
+        {"TitscBk", ElementKind::Picture, 0, 0, 6015, 4200, pictures::TitleArt, ""},
         {"Image6", ElementKind::Picture, 0, 4915, 7500, 5625, pictures::Wreck, ""},
     };
     for (const Case& c : cases) {
@@ -68,6 +68,8 @@ TEST(TitleDesignTest, EveryElementInItsStackingOrderWithTheButtonsOnTop) {
         EXPECT_TRUE(e->Visible) << c.name;
     }
     EXPECT_TRUE(s.find("TitscBk")->Stretch);
+    // The title art reaches the right edge: no seam of the background beside it.
+    EXPECT_EQ(s.find("TitscBk")->Left + s.find("TitscBk")->Width, s.ClientWidth);
     EXPECT_FALSE(s.find("Image6")->Stretch);
     EXPECT_TRUE(s.find("Begin")->PointerOver);
     EXPECT_EQ(s.find("Begin")->Click, &Begin_Click);
