@@ -36,6 +36,11 @@ std::vector<std::uint8_t> MakeBackground(int number);
 std::vector<std::uint8_t> MakeTitleArt(const std::filesystem::path& fontFolder,
                                        const std::vector<NumberedPicture>& pictures);
 
+// The desktop's icons: a picture scaled to size x size with nearest pixels, and an RGBA PNG file.
+inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
+Rgba ScaleNearest(const Rgba& picture, int size);
+Bytes PngFile(const Rgba& picture);
+
 // Sound `number` as 16-bit samples (interleaved when stereo) with its channel count and rate.
 struct Sound {
     int channels = 0, rate = 0;
