@@ -8,7 +8,7 @@ add_test(NAME dist.deb
          COMMAND ${CMAKE_CURRENT_LIST_DIR}/deb_test.sh ${CMAKE_BINARY_DIR}
                  ${CMAKE_BINARY_DIR}/dist-test)
 add_test(NAME dist.debian12
-         COMMAND sh -c "exec ${CMAKE_SOURCE_DIR}/dist/debian12_test.sh ${CMAKE_BINARY_DIR}/dist-test/drownlight_*.deb")
+         COMMAND sh -c "exec ${CMAKE_CURRENT_LIST_DIR}/debian12_test.sh ${CMAKE_BINARY_DIR}/dist-test/drownlight_*.deb")
 set_tests_properties(dist.install dist.deb dist.debian12 PROPERTIES SKIP_RETURN_CODE 77)
 set_tests_properties(dist.deb PROPERTIES FIXTURES_SETUP drownlight_deb TIMEOUT 300)
 set_tests_properties(dist.debian12 PROPERTIES FIXTURES_REQUIRED drownlight_deb TIMEOUT 900)
