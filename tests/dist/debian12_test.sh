@@ -9,6 +9,7 @@
 # debootstrap and the network to the mirror; exits 77 (skipped) without them. Takes some
 # minutes: most of it fetching and unpacking packages.
 set -u
+[ -f "$1" ] || { echo "skipped: no package $1 (the dist.deb test makes it)"; exit 77; }
 deb=$(realpath "$1")
 mirror=${2:-}
 say() { echo "[$(date +%T)] $*"; }
