@@ -109,6 +109,9 @@ struct Game {
     JoystickState joystick;
     std::vector<std::uint8_t> soundBuffer;  // the image of the sound last asked for
     std::string WorkingDir;                 // the folder of the settings file
+    // Where the player asked the settings to live (the command line); empty: the working
+    // directory.
+    std::string settingsDir;
     bool ended = false;                     // the program has ended
     bool optionsStartRunning = false;       // the options screen's Start is running
     // The play field's key repeat as last accepted (the desktop's scales: delay 0 to 3, speed

@@ -12,6 +12,8 @@
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_event_wait.hpp"
 #include "platform/sdl/sdl_keys.hpp"
+#include "platform/sdl/stop_signals.hpp"
+#include "platform/sdl/x11_errors.hpp"
 
 namespace drownlight {
 
@@ -125,6 +127,7 @@ bool SdlPlatform::Open(std::string& error) {
         Close();
         return false;
     }
+    if (driver_ == "x11") CatchDisplayErrors();
     waitsForEvents_ = !DriverIs(driver_, {"offscreen", "dummy"});
     canWarp_ = !DriverIs(driver_, {"offscreen", "dummy", "wayland"});
 
@@ -469,6 +472,7 @@ void SdlPlatform::SleepUntilMs(std::int64_t deadline) {
 void SdlPlatform::MessageBox(const std::string& title, const std::string& text) {
     SDL_Window* parent = SDL_GetKeyboardFocus();
     const std::string caption = title.empty() ? kCaption : title;
+    const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
                                  parent) != 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
