@@ -9,6 +9,7 @@
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/sdl/quiet_libraries.hpp"
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_event_wait.hpp"
 #include "platform/sdl/sdl_keys.hpp"
@@ -145,6 +146,7 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    QuietLibraries();
     if (!InitVideo(error)) return false;
     videoInitialised_ = true;
     const char* current = SDL_GetCurrentVideoDriver();
@@ -303,7 +305,7 @@ int SdlPlatform::HitTest(const Screen& screen, int x, int y) const {
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
-    const int code = VirtualKeyOf(key.keysym.scancode);
+    const int code = VirtualKeyOf(key.keysym);
     if (code == 0) return;
     if (!down) {
         repeat_.Release(code);
@@ -371,8 +373,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE && FindWindow(event.window.windowID)) {
                 if (sink_) sink_->OnCloseRequest();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 repeat_.ReleaseAll();  // the key-up will go elsewhere
+                if (sink_ && IsPlayField(FindWindow(event.window.windowID))) sink_->OnFocusLost();
             }
             break;
         case SDL_SYSWMEVENT:

@@ -20,9 +20,11 @@ struct Recorder : EventSink {
     std::vector<int> keys;
     std::vector<std::pair<Screen*, int>> clicks;
     int closes = 0;
+    int focusLosses = 0;
     void OnKeyDown(int code) override { keys.push_back(code); }
     void OnClick(Screen& screen, int index) override { clicks.emplace_back(&screen, index); }
     void OnCloseRequest() override { ++closes; }
+    void OnFocusLost() override { ++focusLosses; }
 };
 
 Screen MakeScreen(const char* name, int width, int height) {
@@ -50,6 +52,7 @@ class SdlPlatformTest : public ::testing::Test {
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = SDL_GetWindowID(platform.WindowOf(screen));
         e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
         e.key.repeat = repeat ? 1 : 0;
         Push(e);
     }
@@ -119,8 +122,33 @@ TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Key(field, SDL_SCANCODE_MUTE);  // no code: dropped
     Key(title, SDL_SCANCODE_SPACE);
     Key(field, SDL_SCANCODE_SPACE);
+    Key(field, SDL_SCANCODE_P);  // a second Pause key
+    Key(field, SDL_SCANCODE_PAUSE);
     platform.PumpEvents();
-    EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32}));
+    EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32, 19, 19}));
+}
+
+// The play field losing the focus or being minimised is told to the program. (The held key's
+// repeat that stops with it is KeyRepeat's ReleaseAll, tested with the repeat.)
+TEST_F(SdlPlatformTest, ThePlayFieldsFocusLossIsTold) {
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    Screen title = MakeScreen("UnivTS", 6015, 6420);
+    platform.ScreenLoaded(field);
+    platform.ScreenLoaded(title);
+    auto windowEvent = [&](const Screen& screen, SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        Push(e);
+        platform.PumpEvents();
+    };
+    windowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(sink.focusLosses, 0);
+    windowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(sink.focusLosses, 1);
+    windowEvent(field, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(sink.focusLosses, 2);
 }
 
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
