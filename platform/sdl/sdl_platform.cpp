@@ -380,13 +380,12 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_SYSWMEVENT:
-            // A window destroyed by another program leaves a program nobody can see.
-            for (auto& [screen, w] : windows_) {
-                if (event.syswm.msg && WindowDestroyed(*event.syswm.msg, w->window)) {
-                    if (sink_) sink_->OnCloseRequest();
-                    break;
-                }
-            }
+            // Another program destroyed one of our windows (xdotool windowclose, xkill): a
+            // request to close, taken at once. Letting the window go through SDL could wait
+            // forever for it to be hidden, and a close request saves nothing anyway.
+            for (auto& [screen, w] : windows_)
+                if (event.syswm.msg && WindowDestroyed(*event.syswm.msg, w->window))
+                    EndProgramNow(0);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -515,8 +514,10 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
     SDL_Window* parent = SDL_GetKeyboardFocus();
     const std::string caption = title.empty() ? kCaption : title;
     const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
+    // A box taken down by a stop signal is no failure to show it.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                                 parent) != 0)
+                                 parent) != 0 &&
+        StopSignal() == 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

@@ -4,6 +4,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,7 +64,11 @@ void KillChildren() {
         const char* name = entry->d_name;
         if (name[0] < '1' || name[0] > '9') continue;
         // A child keeps our handlers until it runs another program: only SIGKILL surely ends it.
-        if (ParentOf(name) == self) ::kill(static_cast<pid_t>(std::atol(name)), SIGKILL);
+        if (ParentOf(name) != self) continue;
+        const pid_t child = static_cast<pid_t>(std::atol(name));
+        ::kill(child, SIGKILL);
+        // Reaped here (unless the main thread waits for it too), so none is left behind.
+        ::waitpid(child, nullptr, 0);
     }
     ::closedir(proc);
 }

@@ -16,7 +16,7 @@ inline constexpr int kDisplayLostStatus = 1;
 void CatchDisplayErrors();
 
 // Whether a display event says that another program destroyed `window` (xdotool windowclose,
-// xkill): that is a request to close.
+// xkill).
 bool WindowDestroyed(const SDL_SysWMmsg& message, SDL_Window* window);
 
 }  // namespace drownlight
