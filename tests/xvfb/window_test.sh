@@ -266,6 +266,16 @@ signals)
             quiet
         done
     done
+    # In the middle of one of the game's sequences (the alert after Start, three seconds long)
+    # the program has a second to end by itself, and is ended after that.
+    settings
+    start_app
+    to_options
+    click "$options" 68 352
+    sleep 0.5
+    kill -TERM "$app_pid"
+    wait_exit 15
+    quiet
     ;;
 msgbox)
     # The first launch in an empty folder tells the player in a message box; a stop signal
