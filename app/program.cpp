@@ -52,6 +52,12 @@ void Program::OnClick(Screen& screen, int index) {
     }
 }
 
+void Program::OnFocusLost() {
+    const PlayField& pf = game.playFld;
+    if (pf.Loaded && pf.Visible && game.state.GameOver == False && game.state.PauseToggle == 0)
+        OnKeyDown(keys::Pause);
+}
+
 void Program::OnCloseRequest() {
     if (handlerDepth_ > 0) {
         closeRequested_ = true;

@@ -28,6 +28,10 @@ class Program : public EventSink {
     // handler runs (from one of its event pumps), it waits until that handler has returned, so
     // no handler goes on over unloaded screens.
     void OnCloseRequest() override;
+    // A running game pauses, through the key handler as if Pause were pressed, so that it is an
+    // ordinary pause to the game; coming back leaves it paused. A game that is paused, over or
+    // not showing is left alone.
+    void OnFocusLost() override;
 
   private:
     // Runs a handler; a close asked for meanwhile takes effect when the outermost one returns.

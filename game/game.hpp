@@ -111,6 +111,9 @@ struct Game {
     std::string WorkingDir;                 // the folder of the settings file
     bool ended = false;                     // the program has ended
     bool optionsStartRunning = false;       // the options screen's Start is running
+    // Where the player asked the settings to live (the command line); empty: the working
+    // directory.
+    std::string settingsDir;
     // The play field's key repeat as last accepted (the desktop's scales: delay 0 to 3, speed
     // 0 to 31); each of SetKeyBoardDelay and SetKeyBoardSpeed changes one and sends both.
     int keyboardDelay = 1;

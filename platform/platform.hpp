@@ -22,6 +22,8 @@ class EventSink {
     // The desktop asked a window to close (there is no close box, but a window manager may
     // still ask).
     virtual void OnCloseRequest() = 0;
+    // The play field lost the keyboard focus or was minimised: the player has turned away.
+    virtual void OnFocusLost() {}
 };
 
 struct JoystickReading {

@@ -150,9 +150,11 @@ ParsedSettings ParseSettings(std::string_view text) {
 }
 
 void LoadInVariables(Game& game, std::int16_t Cknt) {
-    // 1. The file lives in the current directory, whichever that is.
+    // 1. The file lives in the current directory, whichever that is, unless the player named
+    // a folder for it.
     std::error_code ec;
-    const fs::path folder = fs::current_path(ec);
+    const fs::path folder =
+        game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
     game.WorkingDir = ec ? std::string() : folder.string();
     const fs::path path = fs::path(game.WorkingDir) / kFileName;
 
@@ -202,6 +204,9 @@ void WriteSettings(Game& game, const Settings& settings) {
     const fs::path folder = game.WorkingDir.empty() ? fs::path(".") : fs::path(game.WorkingDir);
     const fs::path path = folder / kFileName;
     MakeWritable(path);
+    // A folder named for the settings is made when they are first saved.
+    std::error_code ec;
+    fs::create_directories(folder, ec);
 
     fs::path temporary;
     const int fd = CreateTemporary(folder, temporary);

@@ -43,4 +43,9 @@ int VirtualKeyOf(SDL_Scancode scancode) {
     return 0;
 }
 
+int VirtualKeyOf(const SDL_Keysym& keysym) {
+    constexpr int kPause = 19;
+    return keysym.sym == SDLK_p ? kPause : VirtualKeyOf(keysym.scancode);
+}
+
 }  // namespace drownlight

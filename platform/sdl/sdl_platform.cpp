@@ -9,9 +9,12 @@
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/sdl/quiet_libraries.hpp"
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_event_wait.hpp"
 #include "platform/sdl/sdl_keys.hpp"
+#include "platform/sdl/stop_signals.hpp"
+#include "platform/sdl/x11_display.hpp"
 
 namespace drownlight {
 
@@ -66,6 +69,38 @@ bool OpenGlIsSoftware() {
     return software;
 }
 
+// Starts SDL's video on the display the environment names. With DISPLAY set that is X alone:
+// SDL would otherwise take a failed connection for a missing server and go on to a driver
+// without a screen. A connection fails while an X server resets, which Xvfb and others do when
+// their last client leaves, so a program started just as another ends is refused: it tries
+// again for a few seconds. Without X, Wayland is tried only where it can be reached (the
+// attempt itself complains about a missing XDG_RUNTIME_DIR on standard error).
+bool InitVideo(std::string& error) {
+    constexpr int kAttempts = 30;
+    constexpr std::int64_t kRetryNs = 100000000;
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    const char* display = SDL_getenv("DISPLAY");
+    const bool x11 = !(asked && *asked) && display && *display;
+    if (x11) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+    } else if (!(asked && *asked) && !SDL_getenv("WAYLAND_DISPLAY") &&
+               !SDL_getenv("WAYLAND_SOCKET") && !SDL_getenv("XDG_RUNTIME_DIR")) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm,offscreen");
+    }
+    for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
+        if (!x11) {
+            error = SDL_GetError();
+            return false;
+        }
+        if (attempt == kAttempts) {
+            error = std::string("no X server answers on ") + display;
+            return false;
+        }
+        SleepUntilNs(MonotonicNs() + kRetryNs);
+    }
+    return true;
+}
+
 bool DriverIs(const std::string& driver, std::initializer_list<const char*> names) {
     for (const char* name : names)
         if (driver == name) return true;
@@ -111,10 +146,8 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        error = SDL_GetError();
-        return false;
-    }
+    QuietLibraries();
+    if (!InitVideo(error)) return false;
     videoInitialised_ = true;
     const char* current = SDL_GetCurrentVideoDriver();
     driver_ = current ? current : "";
@@ -125,6 +158,7 @@ bool SdlPlatform::Open(std::string& error) {
         Close();
         return false;
     }
+    if (driver_ == "x11") CatchDisplayErrors();
     waitsForEvents_ = !DriverIs(driver_, {"offscreen", "dummy"});
     canWarp_ = !DriverIs(driver_, {"offscreen", "dummy", "wayland"});
 
@@ -271,7 +305,7 @@ int SdlPlatform::HitTest(const Screen& screen, int x, int y) const {
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
-    const int code = VirtualKeyOf(key.keysym.scancode);
+    const int code = VirtualKeyOf(key.keysym);
     if (code == 0) return;
     if (!down) {
         repeat_.Release(code);
@@ -339,9 +373,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE && FindWindow(event.window.windowID)) {
                 if (sink_) sink_->OnCloseRequest();
-            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
+                       event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 repeat_.ReleaseAll();  // the key-up will go elsewhere
+                if (sink_ && IsPlayField(FindWindow(event.window.windowID))) sink_->OnFocusLost();
             }
+            break;
+        case SDL_SYSWMEVENT:
+            // Another program destroyed one of our windows (xdotool windowclose, xkill): a
+            // request to close, taken at once. Letting the window go through SDL could wait
+            // forever for it to be hidden, and a close request saves nothing anyway.
+            for (auto& [screen, w] : windows_)
+                if (event.syswm.msg && WindowDestroyed(*event.syswm.msg, w->window))
+                    EndProgramNow(0);
             break;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
@@ -469,8 +513,11 @@ void SdlPlatform::SleepUntilMs(std::int64_t deadline) {
 void SdlPlatform::MessageBox(const std::string& title, const std::string& text) {
     SDL_Window* parent = SDL_GetKeyboardFocus();
     const std::string caption = title.empty() ? kCaption : title;
+    const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
+    // A box taken down by a stop signal is no failure to show it.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
-                                 parent) != 0)
+                                 parent) != 0 &&
+        StopSignal() == 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

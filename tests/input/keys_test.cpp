@@ -104,6 +104,30 @@ TEST_F(KeysTest, EscapeWhilePausedClosesOnlyAfterPause) {
     EXPECT_FALSE(game.playFld.Visible);
 }
 
+// Turning away from a running game (the play field loses the focus or is minimised) pauses it
+// as the Pause key does; a game already paused, over or not showing is left as it is.
+TEST_F(KeysTest, FocusLossPausesARunningGameOnly) {
+    game.Show(pf);
+    program.OnFocusLost();
+    EXPECT_EQ(s.PauseToggle, 1);
+    EXPECT_EQ(pf.TimerInterval, 0);
+    EXPECT_TRUE(pf.PauseTL().Visible);
+    program.OnFocusLost();  // still paused: not a second Pause
+    EXPECT_EQ(s.PauseToggle, 1);
+    program.OnKeyDown(keys::Pause);  // the player resumes
+    EXPECT_EQ(pf.TimerInterval, s.TDel);
+
+    Form_KeyDown(game, keys::Escape, 0);  // over: the next tick closes the field
+    program.OnFocusLost();
+    EXPECT_EQ(s.PauseToggle, 0);
+    EXPECT_EQ(pf.TimerInterval, s.TDel);
+
+    s.GameOver = False;
+    game.Hide(pf);  // between games
+    program.OnFocusLost();
+    EXPECT_EQ(s.PauseToggle, 0);
+}
+
 // The play field's own repeat for held keys, on the desktop's scales; the desktop's settings are
 // never touched.
 TEST_F(KeysTest, KeyRepeatOfThePlayField) {

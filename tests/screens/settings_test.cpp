@@ -151,6 +151,30 @@ TEST_F(SettingsFileTest, FirstRunInAnEmptyFolderThenStartWritesTheDefaultFile) {
     EXPECT_TRUE(platform->messages.empty());
 }
 
+// A folder named on the command line holds the settings instead of the working directory: a
+// relative name is taken from the working directory, and missing folders are made at the save.
+TEST_F(SettingsFileTest, NamedFolderIsReadAndMadeAtTheFirstSave) {
+    const fs::path named = folder / "config" / "drownlight";
+    for (const std::string& name : {named.string(), std::string("config/drownlight")}) {
+        fs::remove_all(folder / "config");
+        NewRun();
+        game().settingsDir = name;
+        program->Start();
+        EXPECT_EQ(platform->messages, std::vector<std::string>{kMessage}) << name;
+        EXPECT_EQ(game().WorkingDir, named.string()) << name;
+        EXPECT_FALSE(fs::exists(folder / "config")) << name;  // nothing is made by reading
+        StartGame();
+        EXPECT_FALSE(fs::exists(folder / "CFG.INI")) << name;
+        std::ifstream in(named / "CFG.INI", std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), kDefaultFile) << name;
+    }
+    // The next run reads it from there without a word.
+    NewRun();
+    game().settingsDir = named.string();
+    program->Start();
+    EXPECT_TRUE(platform->messages.empty());
+}
+
 TEST_F(SettingsFileTest, StartStoresWhatTheScreenShowsAndPlaysWithWhatItReadsBack) {
     struct Case {
         const char* box;  // a speed box to click, or none

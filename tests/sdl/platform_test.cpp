@@ -20,9 +20,11 @@ struct Recorder : EventSink {
     std::vector<int> keys;
     std::vector<std::pair<Screen*, int>> clicks;
     int closes = 0;
+    int focusLosses = 0;
     void OnKeyDown(int code) override { keys.push_back(code); }
     void OnClick(Screen& screen, int index) override { clicks.emplace_back(&screen, index); }
     void OnCloseRequest() override { ++closes; }
+    void OnFocusLost() override { ++focusLosses; }
 };
 
 Screen MakeScreen(const char* name, int width, int height) {
@@ -50,6 +52,7 @@ class SdlPlatformTest : public ::testing::Test {
         e.type = down ? SDL_KEYDOWN : SDL_KEYUP;
         e.key.windowID = SDL_GetWindowID(platform.WindowOf(screen));
         e.key.keysym.scancode = code;
+        e.key.keysym.sym = SDL_GetKeyFromScancode(code);
         e.key.repeat = repeat ? 1 : 0;
         Push(e);
     }
@@ -119,8 +122,33 @@ TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Key(field, SDL_SCANCODE_MUTE);  // no code: dropped
     Key(title, SDL_SCANCODE_SPACE);
     Key(field, SDL_SCANCODE_SPACE);
+    Key(field, SDL_SCANCODE_P);  // a second Pause key
+    Key(field, SDL_SCANCODE_PAUSE);
     platform.PumpEvents();
-    EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32}));
+    EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32, 19, 19}));
+}
+
+// The play field losing the focus or being minimised is told to the program. (The held key's
+// repeat that stops with it is KeyRepeat's ReleaseAll, tested with the repeat.)
+TEST_F(SdlPlatformTest, ThePlayFieldsFocusLossIsTold) {
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    Screen title = MakeScreen("UnivTS", 6015, 6420);
+    platform.ScreenLoaded(field);
+    platform.ScreenLoaded(title);
+    auto windowEvent = [&](const Screen& screen, SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        Push(e);
+        platform.PumpEvents();
+    };
+    windowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(sink.focusLosses, 0);
+    windowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(sink.focusLosses, 1);
+    windowEvent(field, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(sink.focusLosses, 2);
 }
 
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
@@ -326,21 +354,60 @@ TEST_F(SdlPlatformTest, LoopWithTheTimerStoppedWaitsForEvents) {
     EXPECT_EQ(ticks, 0);
 }
 
-// Run the desktop program as a player would, with no display to open.
-TEST(ProgramWithoutDisplayTest, SaysSoOnOneLineAndFails) {
-    const std::string command =
-        std::string("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 ") +
-        "SDL_AUDIODRIVER=dummy '" + DROWNLIGHT_APP + "' 2>&1";
+// Runs a shell command, giving what it wrote and its exit status.
+std::string RunCommand(const std::string& command, int& status) {
     FILE* out = popen(command.c_str(), "r");
-    ASSERT_NE(out, nullptr);
+    if (!out) return {};
     std::string text;
     std::array<char, 256> buffer{};
     while (fgets(buffer.data(), buffer.size(), out)) text += buffer.data();
-    const int status = pclose(out);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 1);
-    EXPECT_EQ(text.rfind("drownlight: cannot open a display: ", 0), 0u) << text;
-    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    const int wait = pclose(out);
+    status = WIFEXITED(wait) ? WEXITSTATUS(wait) : -1;
+    return text;
+}
+
+// Run the desktop program as a player would, with no display to open: one line on standard
+// error (and nothing from the libraries) and status 1, whether SDL is left to choose its
+// driver or told to use X.
+TEST(ProgramWithoutDisplayTest, SaysSoOnOneLineAndFails) {
+    for (const char* driver : {"SDL_VIDEODRIVER=x11", "-u SDL_VIDEODRIVER"}) {
+        int status = 0;
+        const std::string text =
+            RunCommand(std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR ") +
+                           driver + " SDL_AUDIODRIVER=dummy '" + DROWNLIGHT_APP + "' 2>&1",
+                       status);
+        EXPECT_EQ(status, 1) << driver;
+        EXPECT_EQ(text.rfind("drownlight: cannot open a display: ", 0), 0u) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+    }
+}
+
+// The command line answers without opening a display: help and version on standard output
+// with status 0, a bad option on standard error with the usage and status 2.
+TEST(ProgramCommandLineTest, HelpVersionAndBadOptions) {
+    struct Case {
+        const char* args;
+        int status;
+        const char* start;  // what the output starts with
+        bool usage;         // the output holds the usage
+    } cases[] = {
+        {"--help", 0, "Usage: drownlight [OPTION]...", true},
+        {"-h", 0, "Usage: drownlight [OPTION]...", true},
+        {"--version", 0, "drownlight 1.", false},
+        {"--fullscreen --bogus", 2, "drownlight: unknown option '--bogus'\nUsage:", true},
+        {"--scale 0", 2, "drownlight: --scale takes a whole number", true},
+        {"--settings-dir", 2, "drownlight: option '--settings-dir' needs a value", true},
+    };
+    for (const Case& c : cases) {
+        // Standard output is shut for the bad options: what they say goes to standard error.
+        const std::string redirect = c.status == 0 ? " 2>/dev/null" : " 2>&1 >/dev/null";
+        int status = 0;
+        const std::string text = RunCommand(
+            std::string("env -u DISPLAY '") + DROWNLIGHT_APP + "' " + c.args + redirect, status);
+        EXPECT_EQ(status, c.status) << c.args;
+        EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.args << ": " << text;
+        EXPECT_EQ(text.find("--settings-dir DIR") != std::string::npos, c.usage) << c.args;
+    }
 }
 
 }  // namespace

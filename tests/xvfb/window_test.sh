@@ -2,14 +2,20 @@
 # The desktop program in a real X window, on a private Xvfb server: the windows appear with
 # their caption and size, keys and clicks reach the game, and the program ends cleanly.
 #
-#   window_test.sh PROGRAM CASE      CASE: title | game | close
+#   window_test.sh PROGRAM CASE[-wm]
 #
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# CASE: title | game | close | focus | signals | msgbox | windowclose | xserver | launches |
+# noaudio. With -wm, a window manager (openbox) runs on the server. Every case but xserver
+# also checks that the program wrote nothing on standard error.
+#
+# Exits 77 (skipped) when Xvfb, xdotool or another tool the case needs is missing.
 set -u
 program=$(realpath "$1")
-case_name=$2
+case_name=${2%-wm}
+window_manager=
+[ "$2" != "$case_name" ] && window_manager=openbox
 
-for tool in Xvfb xdotool xwininfo; do
+for tool in Xvfb xdotool xwininfo xwd $window_manager; do
     if ! command -v "$tool" >/dev/null 2>&1; then
         echo "skipped: $tool is not installed"
         exit 77
@@ -18,9 +24,11 @@ done
 
 work=$(mktemp -d)
 xvfb_pid=
+wm_pid=
 app_pid=
 cleanup() {
-    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -34,8 +42,12 @@ fail() {
     exit 1
 }
 
-# The server picks a free display itself and tells us its number.
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
+# The server picks a free display itself and tells us its number. The launches case lets it
+# reset when its last client leaves, as a server started for one session does.
+reset_option=-noreset
+[ "$case_name" = launches ] && reset_option=
+Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp $reset_option 3>"$work/display" \
+    >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do
     [ -s "$work/display" ] && break
@@ -48,11 +60,25 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 xwininfo -root >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+if [ -n "$window_manager" ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
+        sleep 0.05
+    done
+fi
 
 # Settings as the default choices write them, so no message box waits at the start.
-printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" >"$work/out.txt" 2>&1) &
-app_pid=$!
+settings() {
+    printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
+}
+# Starts the program in the work folder, with the sound driver given (dummy when none).
+start_app() {
+    local audio=${1:-dummy}
+    (cd "$work" && SDL_AUDIODRIVER=$audio exec "$program" >"$work/out.txt" 2>&1) &
+    app_pid=$!
+}
 
 # The shown window of that client size (the title 401x428, the options 493x433, the play field
 # 498x376 at scale 1 on this desktop), waiting up to `seconds`.
@@ -76,8 +102,10 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
+# The program ends within `tenths` of a second with `status` (0 unless given).
 wait_exit() {
-    for _ in $(seq 50); do
+    local tenths=${1:-50} expected=${2:-0}
+    for _ in $(seq "$tenths"); do
         kill -0 "$app_pid" 2>/dev/null || break
         sleep 0.1
     done
@@ -85,32 +113,87 @@ wait_exit() {
     wait "$app_pid"
     local status=$?
     app_pid=
-    [ "$status" -eq 0 ] || fail "the program ended with status $status"
+    [ "$status" -eq "$expected" ] || fail "the program ended with status $status"
 }
 
-title=$(wait_window 401x428) || fail "no title window"
-xwininfo -id "$title" | grep -q '"Drownlight"' || fail "the title window's caption"
+# Nothing but the game's own words on standard error.
+quiet() {
+    [ -s "$work/out.txt" ] && fail "the program wrote on standard error"
+    return 0
+}
+
+title=
+to_title() {
+    title=$(wait_window 401x428) || fail "no title window"
+    xwininfo -id "$title" | grep -q '"Drownlight"' || fail "the title window's caption"
+}
+options=
+to_options() {
+    to_title
+    click "$title" 208 295  # Start
+    options=$(wait_window 493x433) || fail "no options window after Start"
+}
+field=
+to_field() {
+    to_options
+    click "$options" 68 352  # Start on the options screen, at (240, 5100) twips
+    # The alert sequence takes about three seconds.
+    field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
+}
+
+# The window is shown on the screen, waiting up to a few seconds.
+viewable() {
+    for _ in $(seq 50); do
+        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && sleep 0.3 && return 0
+        sleep 0.1
+    done
+    return 1
+}
+# A picture of a window's content, as a checksum.
+shot() {
+    xwd -silent -id "$1" | md5sum
+}
+# The play field runs: its picture changes within half a second.
+expect_running() {
+    local a
+    a=$(shot "$field")
+    sleep 0.5
+    [ "$(shot "$field")" != "$a" ] || fail "$1: the play field stands still"
+}
+# The play field is paused: two pictures a second apart are alike.
+expect_paused() {
+    local a
+    a=$(shot "$field")
+    sleep 1
+    [ "$(shot "$field")" = "$a" ] || fail "$1: the play field still moves"
+}
 
 case "$case_name" in
 title)
+    settings
+    start_app
+    to_title
     # Keys on the title screen are nobody's; the exit button ends the program.
     xdotool key --window "$title" space Left Escape
     sleep 0.3
     kill -0 "$app_pid" 2>/dev/null || fail "the program died on keys"
     click "$title" 380 288  # the "x" button at (5520, 4200) twips
     wait_exit
+    quiet
     ;;
-game)
-    click "$title" 208 295  # Start
-    options=$(wait_window 493x433) || fail "no options window after Start"
-    click "$options" 68 352  # Start on the options screen, at (240, 5100) twips
-    # The alert sequence takes about three seconds.
-    field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
+game | noaudio)
+    settings
+    # Without a sound device (ALSA finds none by that name) the game plays silently.
+    audio=dummy
+    [ "$case_name" = noaudio ] && audio=alsa && export AUDIODEV=drownlight-no-such-device
+    start_app "$audio"
+    to_field
     # Start parks the pointer beside the play field: at its client pixel (520, 347).
     eval "$(xdotool getmouselocation --shell)"
     read -r fx fy < <(xwininfo -id "$field" |
         awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
-    [ "$X" -eq $((fx + 520)) ] && [ "$Y" -eq $((fy + 347)) ] ||
+    # (Under a window manager the pointer lands off by the frame's title bar: not checked.)
+    [ -n "$window_manager" ] || { [ "$X" -eq $((fx + 520)) ] && [ "$Y" -eq $((fy + 347)) ]; } ||
         fail "pointer at $X,$Y; the play field is at $fx,$fy"
     timeout 5 xdotool windowfocus --sync "$field" 2>/dev/null
     xdotool mousemove --window "$field" 100 100
@@ -118,17 +201,138 @@ game)
     sleep 0.5
     kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
     xdotool key Escape
-    title=$(wait_window 401x428 10) || fail "Escape did not bring back the title screen"
+    to_title
     click "$title" 380 288
     wait_exit
+    quiet
     ;;
 close)
+    settings
+    start_app
+    to_title
     # The desktop asks the program to end (as a window manager's close or a logout does).
     kill -TERM "$app_pid"
     wait_exit
+    quiet
+    ;;
+focus)
+    # Turning away pauses a running game, as the Pause key does; coming back leaves it paused,
+    # and P (or Pause) resumes it.
+    settings
+    start_app
+    to_field
+    xdotool windowactivate --sync "$field" 2>/dev/null || xdotool windowfocus --sync "$field"
+    expect_running "at the start"
+    xdotool key p
+    expect_paused "after P"
+    xdotool key p
+    expect_running "after a second P"
+    if [ -n "$window_manager" ]; then
+        xdotool windowminimize --sync "$field"
+        sleep 4
+        xdotool windowactivate --sync "$field"
+        viewable "$field" || fail "the play field did not come back"
+        expect_paused "back from the minimised window"
+        xdotool key Pause
+        expect_running "after Pause"
+    fi
+    # Another program's window takes the focus.
+    xmessage -geometry +600+600 "another program" &
+    other=$!
+    for _ in $(seq 50); do
+        other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
+        [ -n "$other_id" ] && break
+        sleep 0.1
+    done
+    [ -n "$other_id" ] || fail "no other window"
+    xdotool windowactivate --sync "$other_id" 2>/dev/null || xdotool windowfocus --sync "$other_id"
+    sleep 1
+    expect_paused "with another window in front"
+    kill "$other"
+    kill -TERM "$app_pid"
+    wait_exit
+    quiet
+    ;;
+signals)
+    # Each stop signal on each screen ends the program as a close request, within a second.
+    for signal in TERM INT HUP; do
+        for screen in title options field; do
+            settings
+            start_app
+            "to_$screen"
+            sleep 0.3
+            kill "-$signal" "$app_pid"
+            wait_exit 10 || fail "SIG$signal on the $screen screen"
+            quiet
+        done
+    done
+    # In the middle of one of the game's sequences (the alert after Start, three seconds long)
+    # the program has a second to end by itself, and is ended after that.
+    settings
+    start_app
+    to_options
+    click "$options" 68 352
+    sleep 0.5
+    kill -TERM "$app_pid"
+    wait_exit 15
+    quiet
+    ;;
+msgbox)
+    # The first launch in an empty folder tells the player in a message box; a stop signal
+    # meanwhile ends the program at once, and the box with it.
+    rm -f "$work/CFG.INI"
+    start_app
+    box_pid=
+    for _ in $(seq 100); do
+        box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
+        # The box's window has the caption but not the class of the program's own windows.
+        box_id=$(xwininfo -root -children | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
+        [ -n "$box_pid" ] && [ -n "$box_id" ] &&
+            xwininfo -id "$box_id" | grep -q IsViewable && break
+        box_pid=
+        sleep 0.1
+    done
+    [ -n "$box_pid" ] || fail "no message box"
+    kill -TERM "$app_pid"
+    wait_exit 10
+    kill -0 "$box_pid" 2>/dev/null && fail "the message box's process stays"
+    quiet
+    ;;
+windowclose)
+    # Another program destroys the window: a close request.
+    settings
+    start_app
+    to_title
+    xdotool windowclose "$title"
+    wait_exit
+    quiet
+    ;;
+xserver)
+    # The X server goes away in the middle of a game.
+    settings
+    start_app
+    to_field
+    kill "$xvfb_pid"
+    wait "$xvfb_pid" 2>/dev/null
+    xvfb_pid=
+    wait_exit 50 1
+    [ "$(cat "$work/out.txt")" = "drownlight: lost the connection to the display" ] ||
+        fail "not the program's own line"
+    ;;
+launches)
+    # Started again and again as the one client of a server that resets between them, the
+    # program reaches its title screen every time.
+    settings
+    for launch in $(seq 30); do
+        start_app
+        title=$(wait_window 401x428) || fail "launch $launch: no title window"
+        kill -TERM "$app_pid"
+        wait_exit
+        quiet
+    done
     ;;
 *)
     fail "unknown case $case_name"
     ;;
 esac
-echo "passed: $case_name"
+echo "passed: $2"

@@ -1,0 +1,112 @@
+#include "app/command_line.hpp"
+
+#include <charconv>
+#include <string_view>
+
+namespace drownlight {
+
+namespace {
+
+using Action = CommandLine::Action;
+
+// A whole scale from 1 to kMaxScale, or 0.
+int ParseScale(std::string_view text) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc{} || end != text.data() + text.size()) return 0;
+    return value >= 1 && value <= kMaxScale ? value : 0;
+}
+
+CommandLine Bad(std::string error) {
+    CommandLine line;
+    line.action = Action::BadUsage;
+    line.error = std::move(error);
+    return line;
+}
+
+// Options that take no value, and what each sets.
+struct Flag {
+    std::string_view name;
+    void (*apply)(CommandLine&);
+};
+const Flag kFlags[] = {
+    {"--help", [](CommandLine& c) { c.action = Action::Help; }},
+    {"-h", [](CommandLine& c) { c.action = Action::Help; }},
+    {"--version", [](CommandLine& c) { c.action = Action::Version; }},
+    {"--fullscreen", [](CommandLine& c) { c.fullscreen = true; }},
+    {"--user-settings",
+     [](CommandLine& c) {
+         c.userSettings = true;
+         c.settingsDir.clear();
+     }},
+};
+
+}  // namespace
+
+CommandLine ParseCommandLine(std::span<const char* const> args) {
+    CommandLine line;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string_view arg = args[i];
+        bool known = false;
+        for (const Flag& flag : kFlags) {
+            if (arg == flag.name) {
+                flag.apply(line);
+                known = true;
+            }
+        }
+        if (known) continue;
+
+        // Options with a value, given as "--name value" or "--name=value".
+        std::string_view name = arg, value;
+        bool hasValue = false;
+        if (const auto equals = arg.find('='); arg.starts_with("--") && equals != arg.npos) {
+            name = arg.substr(0, equals);
+            value = arg.substr(equals + 1);
+            hasValue = true;
+        }
+        if (name != "--scale" && name != "--settings-dir")
+            return Bad("unknown option '" + std::string(arg) + "'");
+        if (!hasValue) {
+            if (i + 1 >= args.size())
+                return Bad("option '" + std::string(name) + "' needs a value");
+            value = args[++i];
+        }
+        if (name == "--scale") {
+            line.scale = ParseScale(value);
+            if (line.scale == 0)
+                return Bad("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
+        } else {
+            if (value.empty()) return Bad("--settings-dir needs a folder");
+            line.settingsDir = value;
+            line.userSettings = false;
+        }
+    }
+    return line;
+}
+
+std::string UsageText() {
+    return "Usage: drownlight [OPTION]...\n"
+           "Steer a submarine through twelve levels of mines and collect the treasures.\n"
+           "\n"
+           "  --fullscreen         start showing the game fullscreen\n"
+           "  --scale N            draw each game pixel N times as large (1 to " +
+           std::to_string(kMaxScale) +
+           ")\n"
+           "  --settings-dir DIR   keep the settings file CFG.INI in DIR (made when first\n"
+           "                       saved); without it, the working directory\n"
+           "  --user-settings      keep CFG.INI in $XDG_CONFIG_HOME/drownlight\n"
+           "                       (~/.config/drownlight when unset)\n"
+           "  -h, --help           show this help and exit\n"
+           "  --version            show the version and exit\n"
+           "\n"
+           "Keys: arrows steer, Space fires, Shift raises the shield, Pause or P pauses,\n"
+           "Escape ends the game. Alt+Enter or F11 switches to fullscreen and back.\n";
+}
+
+std::string UserSettingsDir(const char* xdgConfigHome, const char* home) {
+    if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/drownlight";
+    if (home && home[0] != '\0') return std::string(home) + "/.config/drownlight";
+    return {};
+}
+
+}  // namespace drownlight

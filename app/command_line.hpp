@@ -1,0 +1,31 @@
+// The desktop program's command line.
+#pragma once
+
+#include <span>
+#include <string>
+
+namespace drownlight {
+
+struct CommandLine {
+    enum class Action { Play, Help, Version, BadUsage };
+    Action action = Action::Play;
+    bool fullscreen = false;
+    int scale = 0;              // 0: chosen from the desktop's size
+    std::string settingsDir;    // where CFG.INI lives; empty: the working directory
+    bool userSettings = false;  // CFG.INI in the user's configuration folder
+    std::string error;          // what was wrong, for BadUsage
+};
+
+inline constexpr int kMaxScale = 16;
+
+// The arguments after the program's name.
+CommandLine ParseCommandLine(std::span<const char* const> args);
+
+// The text --help prints (and, after the error, a bad command line).
+std::string UsageText();
+
+// The user's settings folder: $XDG_CONFIG_HOME/drownlight, or ~/.config/drownlight when that
+// is unset or not absolute (as the XDG rules say); empty when neither can be found.
+std::string UserSettingsDir(const char* xdgConfigHome, const char* home);
+
+}  // namespace drownlight
