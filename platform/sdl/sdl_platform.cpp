@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -51,6 +54,14 @@ SDL_Surface* PictureSurface(int number) {
 bool IsFullscreenKey(const SDL_Keysym& key) {
     const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
     return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
+// Memory a closed window and its textures gave back goes back to the system, not only to the
+// allocator's free lists.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 bool DriverIs(const std::string& driver, std::initializer_list<const char*> names) {
@@ -199,6 +210,7 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
     if (pressedScreen_ == &screen) pressedScreen_ = nullptr;
     windows_.erase(&screen);
+    ReturnFreedMemory();
 }
 
 void SdlPlatform::Sync(ScreenWindow& w) {
@@ -241,6 +253,7 @@ void SdlPlatform::Shrink(ScreenWindow& w) {
     SDL_SetWindowSize(w.window, 1, 1);
     SDL_GetWindowSurface(w.window);
     SDL_SetWindowSize(w.window, std::max(w.width, 1), std::max(w.height, 1));
+    ReturnFreedMemory();
 }
 
 void SdlPlatform::SetFullscreen(ScreenWindow& w, bool on) {
@@ -568,6 +581,7 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
     std::int64_t next = -1;  // the timer's next deadline, ns; -1 while it is stopped
     int running = 0;         // the interval it runs at
     PaintAll();
+    ReturnFreedMemory();  // what making the first screens took and let go
     while (!hooks.finished()) {
         const int interval = hooks.timerInterval();
         const std::int64_t period = static_cast<std::int64_t>(interval) * 1000000;
