@@ -2,9 +2,14 @@
 # The desktop program in a real X window, on a private Xvfb server: the windows appear with
 # their caption and size, keys and clicks reach the game, and the program ends cleanly.
 #
-#   window_test.sh PROGRAM CASE      CASE: title | game | close
+#   window_test.sh PROGRAM CASE
 #
-# Exits 77 (skipped) when Xvfb or xdotool is missing.
+# CASE: title | game | close | nogl (no OpenGL library mapped while drawing in software) |
+# resize (a window resized from outside shows its screen scaled, centred, black around) |
+# fullscreen (F11 and Alt+Enter under a window manager). The pixel cases read the windows with
+# the window_pixel tool named by $WINDOW_PIXEL.
+#
+# Exits 77 (skipped) when Xvfb or xdotool is missing (or openbox, for fullscreen).
 set -u
 program=$(realpath "$1")
 case_name=$2
@@ -16,11 +21,18 @@ for tool in Xvfb xdotool xwininfo; do
     fi
 done
 
+if [ "$case_name" = fullscreen ] && ! command -v openbox >/dev/null 2>&1; then
+    echo "skipped: openbox is not installed"
+    exit 77
+fi
+
 work=$(mktemp -d)
 xvfb_pid=
 app_pid=
+wm_pid=
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null
+    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
     rm -rf "$work"
@@ -48,6 +60,15 @@ for _ in $(seq 100); do
     sleep 0.05
 done
 xwininfo -root >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+
+if [ "$case_name" = fullscreen ]; then
+    openbox --sm-disable >/dev/null 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 50); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q window && break
+        sleep 0.1
+    done
+fi
 
 # Settings as the default choices write them, so no message box waits at the start.
 printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
@@ -88,6 +109,52 @@ wait_exit() {
     [ "$status" -eq 0 ] || fail "the program ended with status $status"
 }
 
+# Points of the title screen where it is flat at scale 1 (a point and its eight neighbours
+# alike), as "x y colour" lines: there a larger scale must show the same colour (text, drawn
+# afresh at each size, and edges are left out).
+flat_points() {
+    local id=$1 args=() x y dx dy
+    for y in $(seq 10 20 420); do
+        for x in $(seq 10 20 390); do
+            for dy in -1 0 1; do for dx in -1 0 1; do args+=($((x + dx)) $((y + dy))); done; done
+        done
+    done
+    "$WINDOW_PIXEL" "$id" "${args[@]}" | awk -v n=0 '
+        { c[n % 9] = $1; n++ }
+        n % 9 == 0 { i = n / 9 - 1; same = 1; for (k = 1; k < 9; k++) same = same && c[k] == c[0]
+                     if (same) print 10 + (i % 20) * 20, 10 + int(i / 20) * 20, c[0] }'
+}
+# Of the flat points, the share (percent) whose game pixel, drawn at `scale` from window pixel
+# (x0, y0), shows their colour in both its corners.
+scaled_match() {
+    local id=$1 scale=$2 x0=$3 y0=$4 args=()
+    while read -r x y c; do
+        args+=($((x0 + x * scale)) $((y0 + y * scale)))
+        args+=($((x0 + x * scale + scale - 1)) $((y0 + y * scale + scale - 1)))
+    done <"$work/flat.txt"
+    "$WINDOW_PIXEL" "$id" "${args[@]}" | paste - - |
+        paste - "$work/flat.txt" | awk '{n++; if ($1 == $5 && $2 == $5) ok++} END {print int(100 * ok / n)}'
+}
+# Black at the window's corners.
+black_corners() {
+    local id=$1 w=$2 h=$3
+    [ "$("$WINDOW_PIXEL" "$id" 0 0 $((w - 1)) 0 0 $((h - 1)) $((w - 1)) $((h - 1)) | sort -u)" = 000000 ]
+}
+wait_geometry() {
+    for _ in $(seq 50); do
+        xwininfo -id "$1" 2>/dev/null | grep -q "geometry $2+" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+need_pixel_tool() {
+    # The window_pixel tool, built with the tests.
+    if [ ! -x "${WINDOW_PIXEL:-}" ]; then
+        echo "skipped: no window_pixel tool"
+        exit 77
+    fi
+}
+
 title=$(wait_window 401x428) || fail "no title window"
 xwininfo -id "$title" | grep -q '"Drownlight"' || fail "the title window's caption"
 
@@ -124,6 +191,53 @@ game)
     ;;
 close)
     # The desktop asks the program to end (as a window manager's close or a logout does).
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+nogl)
+    # Drawn by the processor: nothing of OpenGL (Mesa, LLVM) is loaded to find that out.
+    sleep 0.5
+    if grep -E 'lib(GL|GLX|EGL|LLVM|gallium|glapi)|dri' "/proc/$app_pid/maps" >"$work/gl.txt"; then
+        fail "OpenGL libraries mapped: $(awk '{print $6}' "$work/gl.txt" | sort -u | tr '\n' ' ')"
+    fi
+    click "$title" 380 288
+    wait_exit
+    ;;
+resize)
+    need_pixel_tool
+    sleep 0.5
+    flat_points "$title" >"$work/flat.txt"
+    [ "$(wc -l <"$work/flat.txt")" -ge 30 ] ||
+        fail "too few flat points on the title screen: $(wc -l <"$work/flat.txt")"
+    # 1000 x 950: the 401 x 428 screen fits twice its size, at (99, 47).
+    xdotool windowmove "$title" 0 0
+    xdotool windowsize "$title" 1000 950
+    wait_geometry "$title" 1000x950 || fail "the window was not resized"
+    sleep 0.5
+    match=$(scaled_match "$title" 2 99 47)
+    [ "$match" -ge 95 ] || fail "the resized window shows the screen at scale 2 in $match% only"
+    black_corners "$title" 1000 950 || fail "no black around the screen"
+    kill -0 "$app_pid" 2>/dev/null || fail "the program died"
+    kill -TERM "$app_pid"
+    wait_exit
+    ;;
+fullscreen)
+    need_pixel_tool
+    sleep 0.5
+    flat_points "$title" >"$work/flat.txt"
+    timeout 5 xdotool windowfocus --sync "$title" 2>/dev/null
+    xdotool key F11
+    # The desktop is 1280 x 960: the screen fits twice its size, at (239, 52).
+    wait_geometry "$title" 1280x960 || fail "F11 did not make the window fullscreen"
+    sleep 0.5
+    match=$(scaled_match "$title" 2 239 52)
+    [ "$match" -ge 95 ] || fail "fullscreen shows the screen at scale 2, centred, in $match% only"
+    black_corners "$title" 1280 960 || fail "no black around the fullscreen screen"
+    xdotool key alt+Return
+    wait_geometry "$title" 401x428 || fail "Alt+Enter did not bring the window back"
+    sleep 0.5
+    match=$(scaled_match "$title" 1 0 0)
+    [ "$match" -eq 100 ] || fail "the window back is drawn otherwise ($match% alike)"
     kill -TERM "$app_pid"
     wait_exit
     ;;
