@@ -14,6 +14,13 @@
 #include <time.h>
 #include <unistd.h>
 
+/* A window gone before it could be watched is no error here. */
+static int IgnoreError(Display* display, XErrorEvent* error) {
+    (void)display;
+    (void)error;
+    return 0;
+}
+
 static double NowMs(void) {
     struct timespec t;
     clock_gettime(CLOCK_MONOTONIC, &t);
@@ -31,6 +38,7 @@ int main(int argc, char** argv) {
         fprintf(stderr, "window_probe: no display with the DAMAGE extension\n");
         return 1;
     }
+    XSetErrorHandler(IgnoreError);
     /* Every window made on the root is watched for drawing from its creation on. */
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
