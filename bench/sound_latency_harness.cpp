@@ -5,6 +5,8 @@
 // that a sound card would have played as an underrun.
 //
 //   sound_latency_harness [PLAYS [BUSY_THREADS]]        (defaults: 40 2)
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
@@ -35,6 +37,9 @@ int main(int argc, char** argv) {
             volatile unsigned x = 0;
             while (busy) x = x + 1;
         });
+    // The watcher runs ahead of the load where it may (as root), so that what it sees late is
+    // the audio thread and not itself.
+    setpriority(PRIO_PROCESS, 0, -20);
 
     const int numbers[] = {1, 16, 17, 18, 19, 20, 21};
     std::vector<double> latencies, gaps;

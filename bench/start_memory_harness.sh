@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Start-up, memory and processor figures of the real program beside a bare SDL2 window, on a
-# private Xvfb desktop of 1920x1080 (the game at scale 2). Runs alternate between the programs;
-# the figures are medians.
+# private Xvfb desktop (1920x1080 unless HARNESS_SCREEN says otherwise, such as 3840x2160; the
+# game picks its scale from it). Runs alternate between the programs; the figures are medians.
 #
 #   bench/start_memory_harness.sh [BUILD_DIR] [RUNS]        (defaults: build 5)
 #
@@ -31,7 +31,11 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp -noreset 3>"$work/display" \
+screen=${HARNESS_SCREEN:-1920x1080}
+# The game's scale: the tallest screen (433 game pixels) within 85% of the desktop's height.
+scale=$(( ${screen#*x} * 17 / 20 / 433 ))
+[ "$scale" -ge 1 ] || scale=1
+Xvfb -displayfd 3 -screen 0 "${screen}x24" -nolisten tcp -noreset 3>"$work/display" \
     >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
@@ -72,15 +76,15 @@ median() {
 }
 
 measure_minimal() {
-    read -r pid map draw < <(cd "$work" && "$probe" "$minimal" 2)
+    read -r pid map draw < <(cd "$work" && "$probe" "$minimal" "$scale")
     record min.map "$map"
     record min.draw "$draw"
     sleep 2
+    record min.idle "$(cpu_percent "$pid" 5)"
     record min.rss "$(rss_mib "$pid")"
     record min.threads "$(threads "$pid")"
-    record min.idle "$(cpu_percent "$pid" 5)"
     kill "$pid"
-    read -r pid map draw < <(cd "$work" && "$probe" "$minimal" 2 39)
+    read -r pid map draw < <(cd "$work" && "$probe" "$minimal" "$scale" 39)
     sleep 1
     record min.redraw "$(cpu_percent "$pid" 5)"
     kill "$pid"
@@ -92,14 +96,17 @@ measure_game() {
     read -r pid map draw < <(cd "$work" && "$probe" "$game")
     record "$tag.map" "$map"
     record "$tag.draw" "$draw"
+    # The title's opening sound plays meanwhile; the figures are taken once it is over.
     sleep 2
+    record "$tag.idle" "$(cpu_percent "$pid" 5)"
     record "$tag.rss" "$(rss_mib "$pid")"
     record "$tag.threads" "$(threads "$pid")"
-    record "$tag.idle" "$(cpu_percent "$pid" 5)"
-    local title options field
-    title=$(find_window 802x856) && xdotool mousemove --window "$title" 416 590 click 1
-    options=$(find_window 986x866) && xdotool mousemove --window "$options" 136 704 click 1
-    if field=$(find_window 996x752); then
+    local title options field s=$scale
+    title=$(find_window $((401 * s))x$((428 * s))) &&
+        xdotool mousemove --window "$title" $((208 * s)) $((295 * s)) click 1
+    options=$(find_window $((493 * s))x$((433 * s))) &&
+        xdotool mousemove --window "$options" $((68 * s)) $((352 * s)) click 1
+    if field=$(find_window $((498 * s))x$((376 * s))); then
         sleep 4  # the alert sequence
         xdotool mousemove --window "$field" 10 10
         record "$tag.game" "$(cpu_percent "$pid" 5)"
@@ -117,7 +124,7 @@ for run in $(seq "$runs"); do
     [ "${HARNESS_ACCELERATED:-0}" = 1 ] && SDL_RENDER_DRIVER=opengl measure_game gl
 done
 
-printf '\nMedians of %s runs, Xvfb 1920x1080, scale 2\n\n' "$runs"
+printf '\nMedians of %s runs, Xvfb %s, scale %s\n\n' "$runs" "$screen" "$scale"
 printf '| Figure | Drownlight | Minimal SDL2 | Ratio |%s\n' \
     "$([ "${HARNESS_ACCELERATED:-0}" = 1 ] && echo ' Drownlight, OpenGL renderer |')"
 printf '|---|---|---|---|%s\n' "$([ "${HARNESS_ACCELERATED:-0}" = 1 ] && echo '---|')"
