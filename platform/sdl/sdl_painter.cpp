@@ -102,6 +102,38 @@ void MergeBoxes(std::vector<SDL_Rect>& boxes, long long slack) {
     }
 }
 
+// Nearest-neighbour enlargement of a picture to w x h pixels of the same format: each target
+// row is made once from its source row and copied for the rows that repeat it.
+void Enlarge(const SDL_Surface* from, std::uint8_t* to, int pitch, int w, int h) {
+    const int bytes = from->format->BytesPerPixel;
+    const auto* source = static_cast<const std::uint8_t*>(from->pixels);
+    std::vector<int> columns(static_cast<std::size_t>(w));  // byte offset of each source pixel
+    for (int x = 0; x < w; ++x)
+        columns[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<long long>(x) * from->w / w) * bytes;
+    int made = -1;  // the source row the last target row came from
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * pitch;
+        const int sy = static_cast<int>(static_cast<long long>(y) * from->h / h);
+        if (sy == made) {
+            std::memcpy(row, row - pitch, static_cast<std::size_t>(w) * bytes);
+            continue;
+        }
+        made = sy;
+        const std::uint8_t* in = source + static_cast<std::ptrdiff_t>(sy) * from->pitch;
+        if (bytes == 4) {
+            auto* out = reinterpret_cast<Uint32*>(row);
+            for (int x = 0; x < w; ++x)
+                std::memcpy(out + x, in + columns[static_cast<std::size_t>(x)], 4);
+        } else {
+            for (int x = 0; x < w; ++x)
+                std::memcpy(row + static_cast<std::ptrdiff_t>(x) * bytes,
+                            in + columns[static_cast<std::size_t>(x)],
+                            static_cast<std::size_t>(bytes));
+        }
+    }
+}
+
 }  // namespace
 
 bool ScreenPainter::TextLook::operator==(const TextLook& other) const {
@@ -355,38 +387,28 @@ ScreenPainter::PictureTexture& ScreenPainter::Picture(int number, int stretchW, 
             w *= scale_.scale;
             h *= scale_.scale;
         }
-        std::vector<std::uint8_t> sized;
-        const std::uint8_t* rgba = image.rgba.data();
-        if (w != image.width || h != image.height) {
-            sized.resize(static_cast<std::size_t>(w) * h * 4);
-            for (int y = 0; y < h; ++y) {
-                const std::size_t row = static_cast<std::size_t>(y) * image.height / h;
-                for (int x = 0; x < w; ++x) {
-                    const std::size_t column = static_cast<std::size_t>(x) * image.width / w;
-                    std::memcpy(&sized[(static_cast<std::size_t>(y) * w + x) * 4],
-                                &rgba[(row * image.width + column) * 4], 4);
-                }
-            }
-            rgba = sized.data();
-        }
         // The alpha channel is the mask; a picture without one (the backgrounds) is copied in
         // the target's own format without blending: a plain copy of rows.
         made.opaque = true;
         for (std::size_t i = 0; i < pixels && made.opaque; ++i)
             made.opaque = image.rgba[i * 4 + 3] == 255;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
         Uint32 format = made.opaque ? format_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-        made.texture = surface
-                           ? SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h)
-                           : nullptr;
-        if (!made.texture && surface) {
+        made.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!made.texture) {
             format = SDL_PIXELFORMAT_ARGB8888;
-            made.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STATIC, w, h);
+            made.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
         }
-        SDL_Surface* native = made.texture ? SDL_ConvertSurfaceFormat(surface, format, 0) : nullptr;
-        if (native) {
-            SDL_UpdateTexture(made.texture, nullptr, native->pixels, native->pitch);
+        // Converted at its own size, then enlarged straight into the texture.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+            image.width * 4, SDL_PIXELFORMAT_RGBA32);
+        SDL_Surface* native =
+            made.texture && surface ? SDL_ConvertSurfaceFormat(surface, format, 0) : nullptr;
+        void* target = nullptr;
+        int pitch = 0;
+        if (native && SDL_LockTexture(made.texture, nullptr, &target, &pitch) == 0) {
+            Enlarge(native, static_cast<std::uint8_t*>(target), pitch, w, h);
+            SDL_UnlockTexture(made.texture);
         } else if (made.texture) {
             SDL_DestroyTexture(made.texture);
             made.texture = nullptr;
