@@ -1,9 +1,10 @@
 // The embedded resources: resources.S (made by assets/CMakeLists.txt) holds every generated
 // picture and sound file and the fonts, with a table of kind, number, start and size. Pictures
-// are decoded from their stored BMP or icon file once, on first use.
+// are decoded from their stored BMP or icon file, once for the run or afresh for the caller.
 #include "assets/resources.hpp"
 
 #include <map>
+#include <utility>
 #include <vector>
 
 // One row of the table in resources.S.
@@ -106,6 +107,12 @@ PictureData PictureResource(int number) {
     const auto found = pictures.find(number);
     if (found == pictures.end() || found->second.width == 0) return {};
     return {found->second.width, found->second.height, found->second.rgba};
+}
+
+PictureImage DecodePicture(int number) {
+    Decoded d = Decode(Find(kPicture, number));
+    if (d.width == 0) return {};
+    return {d.width, d.height, std::move(d.rgba)};
 }
 
 std::span<const std::uint8_t> PictureFile(int number) {

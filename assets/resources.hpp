@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/element.hpp"
 
@@ -22,8 +23,19 @@ struct PictureData {
 inline constexpr int CoinPointerHotSpotX = 16;
 inline constexpr int CoinPointerHotSpotY = 16;
 
-// The picture of that number; width 0 when there is none.
+// The picture of that number; width 0 when there is none. Every picture is decoded on the first
+// call and kept for the run.
 PictureData PictureResource(int number);
+
+// A picture decoded afresh and owned by the caller, for drawing code that keeps only what it makes
+// of it (a texture, a pointer): nothing decoded stays behind.
+struct PictureImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+    PictureData View() const { return {width, height, rgba}; }
+};
+PictureImage DecodePicture(int number);
 
 // The stored file of a picture: a 24-bit BMP for bitmaps 11 to 15 and the title art 104; an icon
 // file (32 by 32, 24-bit colours with its AND mask) for the icons and for the sprite pictures

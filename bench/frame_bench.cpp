@@ -1,5 +1,5 @@
 // One frame of the play field as the SDL painter draws it, with the software renderer on the
-// dummy video driver, at the scales the desktop program may pick.
+// dummy video driver, at the scales the desktop program may pick (4 on a 3840x2160 desktop).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
@@ -14,6 +14,9 @@
 namespace drownlight::bench {
 namespace {
 
+// One tick's frame of a running game drawn into a surface in the X window's own format (24-bit
+// depth: RGB888), whole (range 1 = 1) or only what changed since the last tick (range 1 = 0), as
+// the desktop program draws it.
 void BM_PlayFieldFrame(benchmark::State& state) {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
@@ -21,22 +24,25 @@ void BM_PlayFieldFrame(benchmark::State& state) {
         return;
     }
     const int scale = static_cast<int>(state.range(0));
+    const bool whole = state.range(1) != 0;
     HeadlessPlatform platform;
     Program program(platform);
     Game& game = program.game;
     PlayField& pf = StartRunning(game);
     {
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 498 * scale, 376 * scale, 32,
-                                                              SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface =
+            SDL_CreateRGBSurfaceWithFormat(0, 498 * scale, 376 * scale, 32, SDL_PIXELFORMAT_RGB888);
         SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
         FontCache fonts;
-        ScreenPainter painter(renderer, PixelScale{scale}, fonts);
+        ScreenPainter painter(renderer, PixelScale{scale}, fonts, SDL_PIXELFORMAT_RGB888);
+        painter.Paint(game.playFld);
         for (auto _ : state) {
             // The game moves between frames, so the frame is not the same each time.
             state.PauseTiming();
             KeepRunning(game);
             platform.clock += pf.TimerInterval;
             Timer1_Timer(game);
+            if (whole) painter.Invalidate();
             state.ResumeTiming();
             painter.Paint(game.playFld);
             SDL_RenderFlush(renderer);
@@ -46,7 +52,10 @@ void BM_PlayFieldFrame(benchmark::State& state) {
     }
     SDL_Quit();
 }
-BENCHMARK(BM_PlayFieldFrame)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PlayFieldFrame)
+    ->ArgNames({"scale", "whole"})
+    ->ArgsProduct({{1, 2, 4}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace drownlight::bench

@@ -25,7 +25,7 @@ bool WaitForSocket(int socket, std::int64_t timeoutNs) {
     timespec timeout{};
     timeout.tv_sec = static_cast<time_t>(timeoutNs / 1000000000);
     timeout.tv_nsec = static_cast<long>(timeoutNs % 1000000000);
-    const int ready = ppoll(&watch, 1, &timeout, nullptr);
+    const int ready = ppoll(&watch, 1, timeoutNs < 0 ? nullptr : &timeout, nullptr);
     return ready > 0 || (ready < 0 && errno == EINTR);  // a signal may have brought an event
 }
 

@@ -7,7 +7,8 @@
 namespace drownlight {
 
 FontCache::FontCache() {
-    ready_ = TTF_WasInit() > 0 || TTF_Init() == 0;
+    // Every cache starts its own count, so one ending (a test's canvas) leaves the others' fonts.
+    ready_ = TTF_Init() == 0;
 }
 
 FontCache::~FontCache() {

@@ -62,6 +62,78 @@ bool FormSpan(ShapeForm form, int w, int h, int inset, int y, int& x0, int& x1) 
     return x1 > x0;
 }
 
+// Everything about an element that shows, its name and click handler aside.
+bool SameLook(const Element& a, const Element& b) {
+    return a.Kind == b.Kind && a.Left == b.Left && a.Top == b.Top && a.Width == b.Width &&
+           a.Height == b.Height && a.X2 == b.X2 && a.Y2 == b.Y2 && a.Visible == b.Visible &&
+           a.Picture == b.Picture && a.Stretch == b.Stretch && a.Caption == b.Caption &&
+           a.Value == b.Value && a.ForeColor == b.ForeColor && a.BackColor == b.BackColor &&
+           a.Opaque == b.Opaque && a.Border == b.Border && SameFont(a.TextFont, b.TextFont) &&
+           a.Alignment == b.Alignment && a.WordWrap == b.WordWrap && a.Form == b.Form &&
+           a.BorderColor == b.BorderColor && a.BorderWidth == b.BorderWidth && a.Style == b.Style &&
+           a.Filled == b.Filled && a.FillColor == b.FillColor && a.HatchPattern == b.HatchPattern &&
+           a.HatchColor == b.HatchColor;
+}
+
+long long Area(const SDL_Rect& r) {
+    return static_cast<long long>(r.w) * r.h;
+}
+
+bool IsButtonLike(const Element& e) {
+    return e.Kind == ElementKind::Button || e.Kind == ElementKind::CheckBox;
+}
+
+// Joins boxes whose union costs little more to draw than they do apart, so that a sprite's old
+// and new places, or neighbours in a row, are drawn once. Overlaps left over are harmless: each
+// area is drawn whole.
+void MergeBoxes(std::vector<SDL_Rect>& boxes, long long slack) {
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (std::size_t i = 0; i < boxes.size() && !merged; ++i)
+            for (std::size_t j = i + 1; j < boxes.size() && !merged; ++j) {
+                SDL_Rect both;
+                SDL_UnionRect(&boxes[i], &boxes[j], &both);
+                if (Area(both) <= Area(boxes[i]) + Area(boxes[j]) + slack) {
+                    boxes[i] = both;
+                    boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(j));
+                    merged = true;
+                }
+            }
+    }
+}
+
+// Nearest-neighbour enlargement of a picture to w x h pixels of the same format: each target
+// row is made once from its source row and copied for the rows that repeat it.
+void Enlarge(const SDL_Surface* from, std::uint8_t* to, int pitch, int w, int h) {
+    const int bytes = from->format->BytesPerPixel;
+    const auto* source = static_cast<const std::uint8_t*>(from->pixels);
+    std::vector<int> columns(static_cast<std::size_t>(w));  // byte offset of each source pixel
+    for (int x = 0; x < w; ++x)
+        columns[static_cast<std::size_t>(x)] =
+            static_cast<int>(static_cast<long long>(x) * from->w / w) * bytes;
+    int made = -1;  // the source row the last target row came from
+    for (int y = 0; y < h; ++y) {
+        std::uint8_t* row = to + static_cast<std::ptrdiff_t>(y) * pitch;
+        const int sy = static_cast<int>(static_cast<long long>(y) * from->h / h);
+        if (sy == made) {
+            std::memcpy(row, row - pitch, static_cast<std::size_t>(w) * bytes);
+            continue;
+        }
+        made = sy;
+        const std::uint8_t* in = source + static_cast<std::ptrdiff_t>(sy) * from->pitch;
+        if (bytes == 4) {
+            auto* out = reinterpret_cast<Uint32*>(row);
+            for (int x = 0; x < w; ++x)
+                std::memcpy(out + x, in + columns[static_cast<std::size_t>(x)], 4);
+        } else {
+            for (int x = 0; x < w; ++x)
+                std::memcpy(row + static_cast<std::ptrdiff_t>(x) * bytes,
+                            in + columns[static_cast<std::size_t>(x)],
+                            static_cast<std::size_t>(bytes));
+        }
+    }
+}
+
 }  // namespace
 
 bool ScreenPainter::TextLook::operator==(const TextLook& other) const {
@@ -70,11 +142,10 @@ bool ScreenPainter::TextLook::operator==(const TextLook& other) const {
 }
 
 ScreenPainter::ScreenPainter(SDL_Renderer* renderer, PixelScale scale, FontCache& fonts,
-                             PictureSource pictures)
-    : renderer_(renderer), scale_(scale), fonts_(fonts), pictures_(pictures) {
+                             Uint32 format, PictureSource pictures)
+    : renderer_(renderer), scale_(scale), fonts_(fonts), format_(format), pictures_(pictures) {
     SDL_RendererInfo info{};
-    magnifyOnce_ =
-        SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+    software_ = SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
 }
 
 ScreenPainter::~ScreenPainter() {
@@ -84,54 +155,169 @@ ScreenPainter::~ScreenPainter() {
         if (text.texture) SDL_DestroyTexture(text.texture);
 }
 
-void ScreenPainter::Paint(const Screen& screen) {
+const std::vector<SDL_Rect>& ScreenPainter::Paint(const Screen& screen) {
+    changed_.clear();
+    ++paints_;
+    const int count = static_cast<int>(screen.Elements.size());
+    if (texts_.size() < screen.Elements.size()) texts_.resize(screen.Elements.size());
+    const SDL_Rect whole{0, 0, scale_.Span(0, screen.ClientWidth),
+                         scale_.Span(0, screen.ClientHeight)};
+    const bool all = !valid_ || drawn_.size() != screen.Elements.size() ||
+                     !(drawnBack_ == screen.BackColor) || drawnPicture_ != screen.Picture ||
+                     !SDL_RectEquals(&drawnWhole_, &whole);
+    if (screen.Picture != 0) Picture(screen.Picture).used = paints_;
+
+    // The boxes that changed: where each changed element was, and where it is now.
+    std::vector<SDL_Rect>& boxes = rects_;
+    boxes.clear();
+    for (int i = 0; i < count; ++i) {
+        const Element& e = screen.at(i);
+        if (e.Visible && e.Picture != 0 &&
+            (e.Kind == ElementKind::Sprite || e.Kind == ElementKind::Picture)) {
+            const bool stretch = e.Kind == ElementKind::Picture && e.Stretch;
+            const SDL_Rect box = Box(e);
+            auto found = pictureTextures_.find(
+                PictureKey{e.Picture, stretch ? box.w : 0, stretch ? box.h : 0});
+            if (found != pictureTextures_.end()) found->second.used = paints_;
+        }
+        if (all) continue;
+        Element& before = drawn_[static_cast<std::size_t>(i)];
+        if (SameLook(before, e)) continue;
+        for (const Element* look : {static_cast<const Element*>(&before), &e}) {
+            SDL_Rect box = look->Visible ? Bounds(*look) : SDL_Rect{};
+            if (SDL_IntersectRect(&box, &whole, &box)) boxes.push_back(box);
+        }
+        before = e;
+    }
+    if (all) {
+        drawn_ = screen.Elements;
+        drawnBack_ = screen.BackColor;
+        drawnPicture_ = screen.Picture;
+        drawnWhole_ = whole;
+        valid_ = true;
+    }
+
+    std::vector<SDL_Rect> areas;
+    if (all) {
+        areas.push_back(whole);
+    } else if (!boxes.empty()) {
+        // A target that keeps nothing, or changes over much of the screen: all of it, once.
+        MergeBoxes(boxes, Area(SDL_Rect{0, 0, scale_.Game(16), scale_.Game(16)}));
+        long long covered = 0;
+        for (const SDL_Rect& b : boxes) covered += Area(b);
+        if (!software_ || covered * 2 > Area(whole))
+            areas.push_back(whole);
+        else
+            areas = boxes;
+    }
+    for (const SDL_Rect& area : areas) Redraw(screen, area);
     SDL_RenderSetClipRect(renderer_, nullptr);
-    SetColor(screen.BackColor);
-    SDL_RenderClear(renderer_);
+
+    // Pictures nothing shown uses any more are let go; they are made again if needed.
+    std::erase_if(pictureTextures_, [&](auto& entry) {
+        if (entry.second.used == paints_) return false;
+        if (entry.second.texture) SDL_DestroyTexture(entry.second.texture);
+        return true;
+    });
+    changed_ = std::move(areas);
+    return changed_;
+}
+
+void ScreenPainter::Redraw(const Screen& screen, const SDL_Rect& area) {
+    clip_ = area;
+    SDL_RenderSetClipRect(renderer_, &clip_);
     if (screen.Picture != 0) {
+        // The background picture from the corner; its colour only where the picture is not
+        // opaque or does not reach.
         const PictureTexture& picture = Picture(screen.Picture);
         const int w = picture.texture ? picture.width : 500;
         const int h = picture.texture ? picture.height : 375;
-        DrawPicture(screen.Picture, SDL_Rect{0, 0, scale_.Game(w), scale_.Game(h)});
+        const SDL_Rect box{0, 0, scale_.Game(w), scale_.Game(h)};
+        if (picture.texture && !picture.opaque) {
+            Fill(area, screen.BackColor);
+        } else {
+            const int right = area.x + area.w, bottom = area.y + area.h;
+            if (right > box.w)
+                Fill(SDL_Rect{std::max(area.x, box.w), area.y, right - std::max(area.x, box.w),
+                              area.h},
+                     screen.BackColor);
+            if (bottom > box.h)
+                Fill(SDL_Rect{area.x, std::max(area.y, box.h), area.w,
+                              bottom - std::max(area.y, box.h)},
+                     screen.BackColor);
+        }
+        DrawPicture(screen.Picture, box, false);
+    } else {
+        Fill(area, screen.BackColor);
     }
-    if (texts_.size() < screen.Elements.size()) texts_.resize(screen.Elements.size());
 
     // Back to front; the desktop's own controls lie above everything else.
     const int count = static_cast<int>(screen.Elements.size());
-    for (int i = 0; i < count; ++i) {
-        const Element& e = screen.at(i);
-        if (e.Visible && e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox)
-            DrawElement(e, i);
+    for (bool controls : {false, true})
+        for (int i = 0; i < count; ++i) {
+            const Element& e = screen.at(i);
+            if (!e.Visible || IsButtonLike(e) != controls) continue;
+            const SDL_Rect bounds = Bounds(e);
+            if (SDL_HasIntersection(&bounds, &area)) DrawElement(e, i);
+        }
+}
+
+SDL_Rect ScreenPainter::Bounds(const Element& e) {
+    switch (e.Kind) {
+        case ElementKind::Sprite:
+            if (e.Picture == 0) return {};
+            return SDL_Rect{scale_.Px(e.Left), scale_.Px(e.Top), scale_.Span(e.Left, 480),
+                            scale_.Span(e.Top, 480)};
+        case ElementKind::Picture: {
+            if (e.Picture == 0) return {};
+            SDL_Rect box = Box(e);
+            if (!e.Stretch) {
+                const SDL_Point size = PictureSize(e.Picture);
+                if (size.x > 0) {
+                    box.w = scale_.Game(size.x);
+                    box.h = scale_.Game(size.y);
+                }
+            }
+            return box;
+        }
+        case ElementKind::Line: {
+            // The squares drawn at each end, and everything between.
+            auto game = [](int twips) {
+                return twips >= 0 ? twips / kTwipsPerGamePixel
+                                  : (twips - kTwipsPerGamePixel + 1) / kTwipsPerGamePixel;
+            };
+            const int width = std::max(e.BorderWidth, 1);
+            const int back = scale_.Game((width - 1) / 2);
+            const int x0 = std::min(game(e.Left), game(e.X2)),
+                      x1 = std::max(game(e.Left), game(e.X2));
+            const int y0 = std::min(game(e.Top), game(e.Y2)),
+                      y1 = std::max(game(e.Top), game(e.Y2));
+            return SDL_Rect{scale_.Game(x0) - back, scale_.Game(y0) - back,
+                            scale_.Game(x1 - x0 + width), scale_.Game(y1 - y0 + width)};
+        }
+        case ElementKind::CheckBox: {
+            // The square is centred on the box's height and may stand out of a low box.
+            SDL_Rect box = Box(e);
+            const int square = scale_.Game(kCheckSquare);
+            const SDL_Rect mark{box.x + scale_.Game(1), box.y + (box.h - square) / 2, square,
+                                square};
+            if (box.w > 0 && box.h > 0) SDL_UnionRect(&box, &mark, &box);
+            return box;
+        }
+        default:
+            return Box(e);
     }
-    for (int i = 0; i < count; ++i) {
-        const Element& e = screen.at(i);
-        if (e.Visible && (e.Kind == ElementKind::Button || e.Kind == ElementKind::CheckBox))
-            DrawElement(e, i);
-    }
-    SDL_RenderSetClipRect(renderer_, nullptr);
 }
 
 void ScreenPainter::DrawElement(const Element& e, int index) {
     switch (e.Kind) {
         case ElementKind::Sprite:
             // A sprite without a picture shows nothing.
-            if (e.Picture != 0)
-                DrawPicture(e.Picture, SDL_Rect{scale_.Px(e.Left), scale_.Px(e.Top),
-                                                scale_.Span(e.Left, 480), scale_.Span(e.Top, 480)});
+            if (e.Picture != 0) DrawPicture(e.Picture, Bounds(e), false);
             break;
-        case ElementKind::Picture: {
-            if (e.Picture == 0) break;
-            SDL_Rect box = Box(e);
-            if (!e.Stretch) {
-                const PictureTexture& picture = Picture(e.Picture);
-                if (picture.texture) {
-                    box.w = scale_.Game(picture.width);
-                    box.h = scale_.Game(picture.height);
-                }
-            }
-            DrawPicture(e.Picture, box);
+        case ElementKind::Picture:
+            if (e.Picture != 0) DrawPicture(e.Picture, Bounds(e), e.Stretch);
             break;
-        }
         case ElementKind::Label:
             DrawLabel(e, index);
             break;
@@ -173,53 +359,76 @@ void ScreenPainter::Frame(const SDL_Rect& r, Color color, int t) {
     SDL_RenderFillRects(renderer_, sides, 4);
 }
 
-const ScreenPainter::PictureTexture& ScreenPainter::Picture(int number) {
-    if (auto found = pictureTextures_.find(number); found != pictureTextures_.end())
+SDL_Point ScreenPainter::PictureSize(int number) {
+    if (auto found = pictureSizes_.find(number); found != pictureSizes_.end()) return found->second;
+    const PictureTexture& picture = Picture(number);
+    return pictureSizes_[number] = SDL_Point{picture.width, picture.height};
+}
+
+ScreenPainter::PictureTexture& ScreenPainter::Picture(int number, int stretchW, int stretchH) {
+    const PictureKey key{number, stretchW, stretchH};
+    if (auto found = pictureTextures_.find(key); found != pictureTextures_.end()) {
+        found->second.used = paints_;
         return found->second;
+    }
     PictureTexture made;
-    const PictureData data = pictures_(number);
-    const std::size_t pixels = static_cast<std::size_t>(std::max(data.width, 0)) *
-                               static_cast<std::size_t>(std::max(data.height, 0));
-    if (pixels > 0 && data.rgba.size() >= pixels * 4) {
-        // The software renderer magnifies slowly at every copy: magnify once, here.
-        const int m = magnifyOnce_ ? scale_.scale : 1;
-        const int w = data.width * m, h = data.height * m;
-        std::vector<std::uint8_t> magnified;
-        const std::uint8_t* rgba = data.rgba.data();
-        if (m > 1) {
-            magnified.resize(static_cast<std::size_t>(w) * h * 4);
-            for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x)
-                    std::memcpy(&magnified[(static_cast<std::size_t>(y) * w + x) * 4],
-                                &rgba[(static_cast<std::size_t>(y / m) * data.width + x / m) * 4],
-                                4);
-            rgba = magnified.data();
+    made.used = paints_;
+    const PictureImage image = pictures_(number);
+    const std::size_t pixels = static_cast<std::size_t>(std::max(image.width, 0)) *
+                               static_cast<std::size_t>(std::max(image.height, 0));
+    if (pixels > 0 && image.rgba.size() >= pixels * 4) {
+        // The software renderer magnifies slowly at every copy, and a stretched copy clipped to
+        // part of the screen might not match the whole: magnify once, here, to the size drawn.
+        int w = image.width, h = image.height;
+        if (stretchW > 0 && stretchH > 0) {
+            w = stretchW;
+            h = stretchH;
+        } else if (software_) {
+            w *= scale_.scale;
+            h *= scale_.scale;
         }
+        // The alpha channel is the mask; a picture without one (the backgrounds) is copied in
+        // the target's own format without blending: a plain copy of rows.
+        made.opaque = true;
+        for (std::size_t i = 0; i < pixels && made.opaque; ++i)
+            made.opaque = image.rgba[i * 4 + 3] == 255;
+        Uint32 format = made.opaque ? format_ : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        made.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        if (!made.texture) {
+            format = SDL_PIXELFORMAT_ARGB8888;
+            made.texture = SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_STREAMING, w, h);
+        }
+        // Converted at its own size, then enlarged straight into the texture.
         SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-            const_cast<std::uint8_t*>(rgba), w, h, 32, w * 4, SDL_PIXELFORMAT_RGBA32);
-        // In the renderers' usual layout, so that drawing copies rather than converts.
+            const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+            image.width * 4, SDL_PIXELFORMAT_RGBA32);
         SDL_Surface* native =
-            surface ? SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0) : nullptr;
-        if (native) made.texture = SDL_CreateTextureFromSurface(renderer_, native);
+            made.texture && surface ? SDL_ConvertSurfaceFormat(surface, format, 0) : nullptr;
+        void* target = nullptr;
+        int pitch = 0;
+        if (native && SDL_LockTexture(made.texture, nullptr, &target, &pitch) == 0) {
+            Enlarge(native, static_cast<std::uint8_t*>(target), pitch, w, h);
+            SDL_UnlockTexture(made.texture);
+        } else if (made.texture) {
+            SDL_DestroyTexture(made.texture);
+            made.texture = nullptr;
+        }
         SDL_FreeSurface(native);
         SDL_FreeSurface(surface);
         if (made.texture) {
-            // Crisp pixel art when magnified. The alpha channel is the mask; a picture without
-            // one (the backgrounds) is copied without blending, which is much cheaper.
-            bool opaque = true;
-            for (std::size_t i = 0; i < pixels && opaque; ++i) opaque = data.rgba[i * 4 + 3] == 255;
             SDL_SetTextureScaleMode(made.texture, SDL_ScaleModeNearest);
             SDL_SetTextureBlendMode(made.texture,
-                                    opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            made.width = data.width;
-            made.height = data.height;
+                                    made.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            made.width = image.width;
+            made.height = image.height;
         }
     }
-    return pictureTextures_.emplace(number, made).first->second;
+    return pictureTextures_.emplace(key, made).first->second;
 }
 
-void ScreenPainter::DrawPicture(int number, const SDL_Rect& box) {
-    const PictureTexture& picture = Picture(number);
+void ScreenPainter::DrawPicture(int number, const SDL_Rect& box, bool stretch) {
+    const PictureTexture& picture =
+        stretch && box.w > 0 && box.h > 0 ? Picture(number, box.w, box.h) : Picture(number);
     if (picture.texture)
         SDL_RenderCopy(renderer_, picture.texture, nullptr, &box);
     else
@@ -275,9 +484,11 @@ void ScreenPainter::DrawText(int index, const TextLook& look, const SDL_Rect& bo
     }
     const int y = centreVertically ? box.y + (box.h - text->height) / 2 : box.y;
     const SDL_Rect target{x, y, text->width, text->height};
-    SDL_RenderSetClipRect(renderer_, &box);
+    SDL_Rect clip;
+    if (!SDL_IntersectRect(&box, &clip_, &clip)) return;
+    SDL_RenderSetClipRect(renderer_, &clip);
     SDL_RenderCopy(renderer_, text->texture, nullptr, &target);
-    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, &clip_);
 }
 
 void ScreenPainter::DrawLabel(const Element& e, int index) {

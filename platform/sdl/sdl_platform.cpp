@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -23,9 +26,11 @@ namespace {
 // The play field's screen name: keys belong to it alone.
 constexpr const char* kPlayField = "PlayFld";
 constexpr const char* kCaption = "Drownlight";
-// While nothing is due the loop still looks up four times a second: SDL settles a change of
-// keyboard focus on X only when events are next read.
+// SDL settles a change of keyboard focus on X only when events are next read, a little later:
+// for a while after the display sent something, the loop looks up four times a second even
+// with nothing due. Otherwise it sleeps until the display or the timer wakes it.
 constexpr std::int64_t kIdleWaitNs = 250000000;
+constexpr std::int64_t kSettleNs = 600000000;
 // The last stretch before a deadline is slept precisely rather than waited for events, as the
 // event wait counts in whole milliseconds.
 constexpr std::int64_t kPreciseSleepNs = 2000000;
@@ -34,39 +39,32 @@ constexpr std::int64_t kPollNs = 10000000;
 
 // A picture resource as a surface of its own (nullptr when there is none).
 SDL_Surface* PictureSurface(int number) {
-    const PictureData data = PictureResource(number);
-    if (data.width <= 0 || data.height <= 0 ||
-        data.rgba.size() < static_cast<std::size_t>(data.width) * data.height * 4)
+    const PictureImage image = DecodePicture(number);
+    if (image.width <= 0 || image.height <= 0 ||
+        image.rgba.size() < static_cast<std::size_t>(image.width) * image.height * 4)
         return nullptr;
     SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormat(0, data.width, data.height, 32, SDL_PIXELFORMAT_RGBA32);
+        SDL_CreateRGBSurfaceWithFormat(0, image.width, image.height, 32, SDL_PIXELFORMAT_RGBA32);
     if (!surface) return nullptr;
-    for (int row = 0; row < data.height; ++row)
+    for (int row = 0; row < image.height; ++row)
         std::memcpy(static_cast<std::uint8_t*>(surface->pixels) + row * surface->pitch,
-                    data.rgba.data() + static_cast<std::size_t>(row) * data.width * 4,
-                    static_cast<std::size_t>(data.width) * 4);
+                    image.rgba.data() + static_cast<std::size_t>(row) * image.width * 4,
+                    static_cast<std::size_t>(image.width) * 4);
     return surface;
 }
 
-// Whether OpenGL here is drawn by the processor (llvmpipe and its kin, as in a virtual machine
-// or on Xvfb). SDL's own software renderer then draws this game at a fraction of the cost.
-bool OpenGlIsSoftware() {
-    SDL_Window* probe = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    if (!probe) return false;
-    bool software = false;
-    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
-        using GetString = const unsigned char* (*)(unsigned int);
-        constexpr unsigned int kGlRenderer = 0x1F01;
-        if (auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"))) {
-            const char* name = reinterpret_cast<const char*>(getString(kGlRenderer));
-            const std::string renderer = name ? name : "";
-            for (const char* soft : {"llvmpipe", "softpipe", "Software Rasterizer", "swrast"})
-                software = software || renderer.find(soft) != std::string::npos;
-        }
-        SDL_GL_DeleteContext(context);
-    }
-    SDL_DestroyWindow(probe);
-    return software;
+// Alt+Enter and F11 switch to and from fullscreen; they are the window layer's, not the game's.
+bool IsFullscreenKey(const SDL_Keysym& key) {
+    const bool enter = key.scancode == SDL_SCANCODE_RETURN || key.scancode == SDL_SCANCODE_KP_ENTER;
+    return key.scancode == SDL_SCANCODE_F11 || (enter && (key.mod & KMOD_ALT) != 0);
+}
+
+// Memory a closed window and its textures gave back goes back to the system, not only to the
+// allocator's free lists.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
 }
 
 // Starts SDL's video on the display the environment names. With DISPLAY set that is X alone:
@@ -110,12 +108,19 @@ bool DriverIs(const std::string& driver, std::initializer_list<const char*> name
 }  // namespace
 
 SdlPlatform::ScreenWindow::~ScreenWindow() {
-    painter.reset();  // its textures belong to the renderer
-    if (renderer) SDL_DestroyRenderer(renderer);
+    Release();
     if (window) SDL_DestroyWindow(window);
 }
 
-SdlPlatform::SdlPlatform(SdlOptions options) : options_(options) {
+void SdlPlatform::ScreenWindow::Release() {
+    painter.reset();  // its textures belong to the renderer
+    if (renderer) SDL_DestroyRenderer(renderer);
+    renderer = nullptr;
+    surface = nullptr;
+    fresh = true;
+}
+
+SdlPlatform::SdlPlatform(SdlOptions options) : options_(options), fullscreen_(options.fullscreen) {
     generator_.seed(
         static_cast<std::uint32_t>(MonotonicNs() ^ static_cast<std::int64_t>(time(nullptr))));
 }
@@ -168,13 +173,15 @@ bool SdlPlatform::Open(std::string& error) {
         desktop_.w = mode.w;
         desktop_.h = mode.h;
     }
-    scale_.scale = ChooseScale(desktop_.h);
-    // Unless the user chose a renderer, draw with the graphics card where there is one.
+    scale_.scale = options_.scale > 0 ? options_.scale : ChooseScale(desktop_.h);
+    // The processor draws this game, only what changes, into each window's own pixels, cheaper
+    // than any graphics card can be reached (see the README's speed section); without the hint
+    // SDL would put a window's pixels in an OpenGL texture and load OpenGL for it. A renderer
+    // named in SDL_RENDER_DRIVER (opengl, opengles2, ...) is used as asked, drawing whole frames.
     const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    if (!(renderDriver && *renderDriver) && waitsForEvents_ && OpenGlIsSoftware()) {
-        softwareRenderer_ = true;
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    }
+    accelerated_ = renderDriver && *renderDriver && std::strcmp(renderDriver, "software") != 0;
+    if (!accelerated_)
+        SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 
     fonts_ = std::make_unique<FontCache>();
     sound_ = std::make_unique<SdlSound>();
@@ -229,18 +236,15 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
         w->id = SDL_GetWindowID(w->window);
         if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w->window);
         if (icon_) SDL_SetWindowIcon(w->window, icon_);
-        // No vsync: a present must not hold up the tick.
-        if (!softwareRenderer_)
-            w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_ACCELERATED);
-        if (!w->renderer) w->renderer = SDL_CreateRenderer(w->window, -1, SDL_RENDERER_SOFTWARE);
     }
-    if (w->renderer) w->painter = std::make_unique<ScreenPainter>(w->renderer, scale_, *fonts_);
+    // The window's pixels, renderer and painter are made when it is first drawn.
     windows_.emplace(&screen, std::move(w));
 }
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
     if (pressedScreen_ == &screen) pressedScreen_ = nullptr;
     windows_.erase(&screen);
+    ReturnFreedMemory();
 }
 
 void SdlPlatform::Sync(ScreenWindow& w) {
@@ -264,21 +268,156 @@ void SdlPlatform::Sync(ScreenWindow& w) {
     if (s.Visible != w.shown) {
         w.shown = s.Visible;
         if (w.shown) {
+            if (fullscreen_ != w.fullscreen) SetFullscreen(w, fullscreen_);
             SDL_ShowWindow(w.window);
             SDL_RaiseWindow(w.window);  // a screen that appears takes the keyboard
+            w.fresh = true;
         } else {
             SDL_HideWindow(w.window);
+            Shrink(w);
         }
     }
+}
+
+void SdlPlatform::Shrink(ScreenWindow& w) {
+    w.Release();
+    if (accelerated_ || w.fullscreen) return;
+    // SDL keeps a window's pixels until they are asked for at another size: ask for them at
+    // the smallest, then give the window its size back (its pixels are made when next drawn).
+    SDL_SetWindowSize(w.window, 1, 1);
+    SDL_GetWindowSurface(w.window);
+    SDL_SetWindowSize(w.window, std::max(w.width, 1), std::max(w.height, 1));
+    ReturnFreedMemory();
+}
+
+void SdlPlatform::SetFullscreen(ScreenWindow& w, bool on) {
+    // The desktop's own resolution: no change of video mode.
+    if (SDL_SetWindowFullscreen(w.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
+        w.fullscreen = on;
+    if (!w.fullscreen) {
+        // Back to the screen's own size and place, whether or not a window manager remembers.
+        SDL_SetWindowSize(w.window, std::max(w.width, 1), std::max(w.height, 1));
+        SDL_SetWindowPosition(w.window, w.x, w.y);
+    }
+    w.fresh = true;
+}
+
+void SdlPlatform::ToggleFullscreen() {
+    fullscreen_ = !fullscreen_;
+    for (auto& [screen, w] : windows_)
+        if (w->window && w->shown) SetFullscreen(*w, fullscreen_);
+}
+
+bool SdlPlatform::Layout(ScreenWindow& w) {
+    int width = 0, height = 0;
+    if (accelerated_) {
+        if (!w.renderer) w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_ACCELERATED);
+        if (!w.renderer) return false;
+        SDL_GetRendererOutputSize(w.renderer, &width, &height);
+    } else {
+        SDL_Surface* surface = SDL_GetWindowSurface(w.window);
+        if (!surface) return false;
+        if (surface != w.surface || surface->w != w.outputW || surface->h != w.outputH) {
+            // New pixels (first drawing, or a new size): a renderer of their own.
+            w.Release();
+            w.surface = surface;
+            w.renderer = SDL_CreateSoftwareRenderer(surface);
+            if (!w.renderer) return false;
+        }
+        width = surface->w;
+        height = surface->h;
+    }
+    if (w.painter && width == w.outputW && height == w.outputH) return true;
+
+    // The largest whole scale at which the screen fits, centred.
+    const Screen& s = *w.screen;
+    PixelScale fit{1};
+    for (PixelScale next{2};
+         next.Span(0, s.ClientWidth) <= width && next.Span(0, s.ClientHeight) <= height;
+         ++next.scale)
+        fit = next;
+    const int cw = fit.Span(0, s.ClientWidth), ch = fit.Span(0, s.ClientHeight);
+    w.area = SDL_Rect{std::max((width - cw) / 2, 0), std::max((height - ch) / 2, 0), cw, ch};
+    w.outputW = width;
+    w.outputH = height;
+    if (!w.painter || fit.scale != w.drawScale.scale) {
+        w.painter.reset();
+        w.drawScale = fit;
+        const Uint32 format =
+            w.surface ? w.surface->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
+        w.painter = std::make_unique<ScreenPainter>(w.renderer, fit, *fonts_, format);
+    }
+    SDL_RenderSetViewport(w.renderer, &w.area);
+    w.fresh = true;
+    return true;
+}
+
+void SdlPlatform::Paint(ScreenWindow& w) {
+    if (!Layout(w)) return;
+    const bool bars = w.area.w < w.outputW || w.area.h < w.outputH;
+    if (w.fresh) {
+        w.painter->Invalidate();
+        if (bars && w.surface) SDL_FillRect(w.surface, nullptr, 0);  // black around the screen
+    }
+    if (accelerated_) {
+        // The painter draws whole frames here: what such a renderer shows after a present is
+        // not kept. The black bars go around the screen after it.
+        if (w.painter->Paint(*w.screen).empty()) return;
+        if (bars) {
+            const SDL_Rect& a = w.area;
+            const SDL_Rect sides[] = {{0, 0, w.outputW, a.y},
+                                      {0, a.y + a.h, w.outputW, w.outputH - a.y - a.h},
+                                      {0, a.y, a.x, a.h},
+                                      {a.x + a.w, a.y, w.outputW - a.x - a.w, a.h}};
+            SDL_RenderSetViewport(w.renderer, nullptr);
+            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+            SDL_RenderFillRects(w.renderer, sides, 4);
+            SDL_RenderSetViewport(w.renderer, &w.area);
+        }
+        SDL_RenderPresent(w.renderer);
+        w.fresh = false;
+        return;
+    }
+    const std::vector<SDL_Rect>& drawn = w.painter->Paint(*w.screen);
+    SDL_RenderFlush(w.renderer);
+    if (w.fresh) {
+        SDL_UpdateWindowSurface(w.window);
+    } else if (!drawn.empty()) {
+        std::vector<SDL_Rect> rects(drawn);
+        for (SDL_Rect& r : rects) {
+            r.x += w.area.x;
+            r.y += w.area.y;
+        }
+        SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
+    }
+    w.fresh = false;
 }
 
 void SdlPlatform::PaintAll() {
     for (auto& [screen, w] : windows_) {
         Sync(*w);
-        if (!w->shown || !w->painter) continue;
-        w->painter->Paint(*w->screen);
-        SDL_RenderPresent(w->renderer);
+        if (w->shown && w->window) Paint(*w);
     }
+}
+
+int SdlPlatform::DrawScale(const Screen& screen) const {
+    const auto found = windows_.find(&screen);
+    return found == windows_.end() || !found->second->painter ? scale_.scale
+                                                              : found->second->drawScale.scale;
+}
+
+const std::vector<SDL_Rect>* SdlPlatform::LastDrawn(const Screen& screen) const {
+    const auto found = windows_.find(&screen);
+    return found == windows_.end() || !found->second->painter ? nullptr
+                                                              : &found->second->painter->Drawn();
+}
+
+SDL_Rect SdlPlatform::DrawArea(const Screen& screen) const {
+    const auto found = windows_.find(&screen);
+    if (found == windows_.end() || !found->second->painter)
+        return SDL_Rect{0, 0, scale_.Span(0, screen.ClientWidth),
+                        scale_.Span(0, screen.ClientHeight)};
+    return found->second->area;
 }
 
 SdlPlatform::ScreenWindow* SdlPlatform::FindWindow(Uint32 id) {
@@ -291,20 +430,30 @@ bool SdlPlatform::IsPlayField(const ScreenWindow* w) const {
     return w && w->screen->Name == kPlayField;
 }
 
-int SdlPlatform::HitTest(const Screen& screen, int x, int y) const {
+int SdlPlatform::HitTest(const ScreenWindow& w, int x, int y) const {
     // In window pixels, converted as the drawing does, so what is hit is what is seen.
+    const Screen& screen = *w.screen;
+    const PixelScale scale = w.painter ? w.drawScale : scale_;
+    if (w.painter) {
+        x -= w.area.x;
+        y -= w.area.y;
+    }
     for (int i = static_cast<int>(screen.Elements.size()) - 1; i >= 0; --i) {
         const Element& e = screen.at(i);  // the last drawn lies on top
         if (!e.Visible || (e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox))
             continue;
-        if (x >= scale_.Px(e.Left) && x < scale_.Px(e.Left + e.Width) && y >= scale_.Px(e.Top) &&
-            y < scale_.Px(e.Top + e.Height))
+        if (x >= scale.Px(e.Left) && x < scale.Px(e.Left + e.Width) && y >= scale.Px(e.Top) &&
+            y < scale.Px(e.Top + e.Height))
             return i;
     }
     return -1;
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
+    if (IsFullscreenKey(key.keysym)) {
+        if (down && !key.repeat) ToggleFullscreen();
+        return;
+    }
     const int code = VirtualKeyOf(key.keysym);
     if (code == 0) return;
     if (!down) {
@@ -337,7 +486,7 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
     }
     if (!w) return;
     Screen& screen = *w->screen;
-    const int hit = HitTest(screen, x, y);
+    const int hit = HitTest(*w, x, y);
     switch (event.type) {
         case SDL_MOUSEMOTION: {
             const bool coin = hit >= 0 && screen.at(hit).PointerOver;
@@ -377,6 +526,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
                        event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                 repeat_.ReleaseAll();  // the key-up will go elsewhere
                 if (sink_ && IsPlayField(FindWindow(event.window.windowID))) sink_->OnFocusLost();
+            } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                       event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                // Uncovered or resized: drawn and sent whole at the next paint.
+                if (ScreenWindow* w = FindWindow(event.window.windowID)) w->fresh = true;
             }
             break;
         case SDL_SYSWMEVENT:
@@ -420,6 +573,7 @@ bool SdlPlatform::DrainEvents() {
         HandleEvent(event);
         any = true;
     }
+    if (any) lastEventNs_ = MonotonicNs();
     return any;
 }
 
@@ -438,20 +592,24 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
         return;
     }
     const std::int64_t now = MonotonicNs();
+    const bool settling = now - lastEventNs_ < kSettleNs;
+    if (deadlineNs < 0 && settling) deadlineNs = now + kIdleWaitNs;
     const std::int64_t remaining = deadlineNs < 0 ? kIdleWaitNs : deadlineNs - now;
-    if (remaining <= 0) return;
+    if (deadlineNs >= 0 && remaining <= 0) return;
     if (deadlineNs >= 0 && remaining <= kPreciseSleepNs) {
         SleepUntilNs(deadlineNs);
         return;
     }
-    // Wake a little early; the rest of the way to a deadline is slept exactly.
-    const std::int64_t waitNs = deadlineNs < 0 ? remaining : remaining - kPreciseSleepNs / 2;
+    // Wake a little early; the rest of the way to a deadline is slept exactly. With nothing
+    // due, the wait has no end (-1).
+    const std::int64_t waitNs = deadlineNs < 0 ? -1 : remaining - kPreciseSleepNs / 2;
     if (displaySocket_ >= 0) {
         if (!WaitForSocket(displaySocket_, waitNs)) return;
     } else if (waitsForEvents_) {
         SDL_Event event;
-        if (SDL_WaitEventTimeout(&event,
-                                 static_cast<int>(std::max<std::int64_t>(waitNs / 1000000, 1)))) {
+        const int waitMs =
+            waitNs < 0 ? -1 : static_cast<int>(std::max<std::int64_t>(waitNs / 1000000, 1));
+        if (SDL_WaitEventTimeout(&event, waitMs)) {
             HandleEvent(event);
             DrainEvents();
             PaintAll();
@@ -467,6 +625,7 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
     std::int64_t next = -1;  // the timer's next deadline, ns; -1 while it is stopped
     int running = 0;         // the interval it runs at
     PaintAll();
+    ReturnFreedMemory();  // what making the first screens took and let go
     while (!hooks.finished()) {
         const int interval = hooks.timerInterval();
         const std::int64_t period = static_cast<std::int64_t>(interval) * 1000000;
@@ -490,11 +649,17 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
         }
 
         std::int64_t deadline = next;
-        if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0) {
-            const std::int64_t repeatNs = repeatMs * 1000000;
-            deadline = deadline < 0 ? repeatNs : std::min(deadline, repeatNs);
-        }
+        auto wakeAt = [&deadline](std::int64_t ns) {
+            if (ns >= 0) deadline = deadline < 0 ? ns : std::min(deadline, ns);
+        };
+        if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0)
+            wakeAt(repeatMs * 1000000);
+        // With no game running the sound device is closed once silent, so that its thread
+        // does not wake the program while nothing plays.
+        const bool closeSound = interval <= 0 && sound_;
+        if (closeSound) wakeAt(sound_->IdleCloseNs());
         WaitForEvents(deadline);
+        if (closeSound) sound_->CloseIfIdle(MonotonicNs());
         if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
             RepeatKeys();
             PaintAll();
@@ -528,7 +693,12 @@ bool SdlPlatform::MovePointer(const Screen& screen, int x, int y) {
     Sync(w);  // the screen may have been shown or moved since the last paint
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w.window, &wx, &wy);
-    return SDL_WarpMouseGlobal(wx + scale_.Game(x), wy + scale_.Game(y)) == 0;
+    const PixelScale scale = w.painter ? w.drawScale : scale_;
+    if (w.painter) {
+        wx += w.area.x;
+        wy += w.area.y;
+    }
+    return SDL_WarpMouseGlobal(wx + scale.Game(x), wy + scale.Game(y)) == 0;
 }
 
 bool SdlPlatform::SetKeyRepeat(int delayMs, int intervalMs) {

@@ -7,6 +7,12 @@
 // desktop's height (see sdl_scale.hpp). The desktop is reported to the game in game pixels
 // (desktop pixels / scale, times 15 twips), so the game's placement of its screens, done in
 // twips, lands where it should on the real desktop.
+//
+// Drawing: by default SDL's software renderer draws into each window's own surface (no OpenGL is
+// loaded), only what changed, and only the changed parts are sent to the display. A window given
+// another size than asked for (fullscreen, a window manager's resize) shows its screen at the
+// largest whole scale that fits, centred, with black around it. Alt+Enter and F11 switch the
+// shown screens between their windows and the desktop's full screen.
 #pragma once
 
 #include <SDL.h>
@@ -15,6 +21,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "platform/sdl/key_repeat.hpp"
@@ -69,8 +76,17 @@ class SdlPlatform : public Platform {
     SdlSound* Sound() { return sound_.get(); }
     // The mouse is over a button that shows the coin pointer.
     bool CoinPointerShown() const { return coinShown_; }
-    // Repaints every shown window (and moves, shows or hides windows as their screens say).
+    // Draws what changed in every shown window (and moves, shows or hides windows as their
+    // screens say).
     void PaintAll();
+    // The scale and the place a screen is drawn at in its window (window pixels).
+    int DrawScale(const Screen& screen) const;
+    SDL_Rect DrawArea(const Screen& screen) const;
+    bool Fullscreen() const { return fullscreen_; }
+    // The areas the last paint drew in the screen's window; nullptr while it has no painter.
+    const std::vector<SDL_Rect>* LastDrawn(const Screen& screen) const;
+    // Whether drawing goes through an accelerated renderer (only when SDL_RENDER_DRIVER asks).
+    bool Accelerated() const { return accelerated_; }
 
   private:
     struct ScreenWindow {
@@ -80,8 +96,15 @@ class SdlPlatform : public Platform {
         std::unique_ptr<ScreenPainter> painter;
         Uint32 id = 0;
         bool shown = false;
-        int x = 0, y = 0, width = 0, height = 0;
+        bool fullscreen = false;
+        int x = 0, y = 0, width = 0, height = 0;  // as asked for, window pixels
+        SDL_Surface* surface = nullptr;           // the window's pixels (software drawing)
+        int outputW = 0, outputH = 0;             // the size drawn for
+        PixelScale drawScale;                     // the screen's scale in the window
+        SDL_Rect area{};                          // where it lies in the window
+        bool fresh = true;  // all of it is to be drawn and sent (shown, resized, uncovered)
         ~ScreenWindow();
+        void Release();  // the renderer and the painter with its textures
     };
 
     void Close();
@@ -94,20 +117,29 @@ class SdlPlatform : public Platform {
     void WaitForEvents(std::int64_t deadlineNs);
     bool DrainEvents();
     void Sync(ScreenWindow& window);
+    void Paint(ScreenWindow& window);
+    // Fits the screen into the window's present size; false when there is nothing to draw on.
+    bool Layout(ScreenWindow& window);
+    void SetFullscreen(ScreenWindow& window, bool on);
+    void ToggleFullscreen();
+    // The window, shown and drawn no more, lets go of its pixels and textures.
+    void Shrink(ScreenWindow& window);
     ScreenWindow* FindWindow(Uint32 id);
     bool IsPlayField(const ScreenWindow* window) const;
     // The topmost shown button or check box under a point of the window, or -1.
-    int HitTest(const Screen& screen, int x, int y) const;
+    int HitTest(const ScreenWindow& window, int x, int y) const;
     void KeepJoystickEventsOff();
 
     SdlOptions options_;
     bool open_ = false;
     bool videoInitialised_ = false;
     std::string driver_;
-    bool waitsForEvents_ = true;     // the driver can sleep until an event arrives
-    bool canWarp_ = true;            // the driver lets a program move the pointer
-    bool softwareRenderer_ = false;  // OpenGL is drawn by the processor: SDL's own renderer
-    int displaySocket_ = -1;         // the X connection, waited on between ticks
+    bool waitsForEvents_ = true;    // the driver can sleep until an event arrives
+    bool canWarp_ = true;           // the driver lets a program move the pointer
+    bool accelerated_ = false;      // drawn through a renderer the user chose, whole each time
+    bool fullscreen_ = false;       // the shown screens fill the desktop
+    std::int64_t lastEventNs_ = 0;  // when the display last sent something
+    int displaySocket_ = -1;        // the X connection, waited on between ticks
     SDL_Rect desktop_{0, 0, 640, 480};
     PixelScale scale_;
     std::unique_ptr<FontCache> fonts_;

@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_sound.hpp"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -19,22 +20,46 @@ std::int64_t LengthNs(const SDL_AudioSpec& layout, std::uint32_t bytes) {
 
 }  // namespace
 
-SdlSound::SdlSound() {
+SdlSound::SdlSound() = default;
+
+SdlSound::~SdlSound() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);
+    if (tried_ && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+bool SdlSound::Open() {
+    if (device_ != 0) return true;
+    if (tried_ && !available_) return false;
     // Either step may fail on a machine without sound; the game then plays silently.
-    initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (!initialised_) return;
+    if (!tried_) {
+        tried_ = true;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+    }
     SDL_AudioSpec want{};
     want.freq = 44100;
     want.format = AUDIO_S16SYS;
     want.channels = 2;
-    want.samples = 1024;
+    want.samples = kBufferFrames;
     device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have_, 0);
-    if (device_ != 0) SDL_PauseAudioDevice(device_, 0);
+    if (device_ == 0) return false;
+    available_ = true;
+    silentFromNs_ = MonotonicNs();
+    SDL_PauseAudioDevice(device_, 0);
+    return true;
 }
 
-SdlSound::~SdlSound() {
-    if (device_ != 0) SDL_CloseAudioDevice(device_);
-    if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+bool SdlSound::HasDevice() {
+    return device_ != 0 || Open();
+}
+
+std::int64_t SdlSound::IdleCloseNs() const {
+    return device_ != 0 ? silentFromNs_ + kLingerNs : -1;
+}
+
+void SdlSound::CloseIfIdle(std::int64_t nowNs) {
+    if (device_ == 0 || nowNs < IdleCloseNs() || QueuedBytes() > 0) return;
+    SDL_CloseAudioDevice(device_);
+    device_ = 0;
 }
 
 std::uint32_t SdlSound::QueuedBytes() const {
@@ -59,7 +84,7 @@ void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
         decoded ? LengthNs(layout, length) : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
 
     bool queued = false;
-    if (decoded && device_ != 0) {
+    if (decoded && Open()) {
         SDL_AudioCVT cvt{};
         if (SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, have_.format,
                               have_.channels, have_.freq) >= 0) {
@@ -78,6 +103,7 @@ void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
         }
     }
     if (samples) SDL_FreeWAV(samples);
+    if (queued) silentFromNs_ = std::max(silentFromNs_, start + soundNs + BufferNs());
     if (!wait) return;
 
     // The sound's own length first, then whatever the queue still holds, then the device's

@@ -2,6 +2,11 @@
 // decoded, converted to the device's format and queued, after whatever was queued has been
 // dropped, which cuts off the sound that was playing. Without a device the game runs silently
 // and a waiting play still takes the sound's length, so the game's timing stays.
+//
+// The device is opened when first needed, with a short buffer (512 frames, under 12 ms at
+// 44.1 kHz) so a sound starts soon after it is asked for. SDL's audio thread wakes at every
+// buffer even when nothing plays, so the device is closed once it has been silent a while and
+// the caller says nothing is coming (no game running); the next sound opens it again.
 #pragma once
 
 #include <SDL.h>
@@ -18,18 +23,32 @@ class SdlSound {
     SdlSound(const SdlSound&) = delete;
     SdlSound& operator=(const SdlSound&) = delete;
 
-    bool HasDevice() const { return device_ != 0; }
+    // Whether sounds can be heard: the device opens, or is open.
+    bool HasDevice();
+    bool DeviceOpen() const { return device_ != 0; }
     // Plays the image in the background, or returns once it has played.
     void Play(std::span<const std::uint8_t> wav, bool wait);
     // Bytes still waiting in the device's queue.
     std::uint32_t QueuedBytes() const;
     // How long the device's own buffer holds, in nanoseconds.
     std::int64_t BufferNs() const;
+    // When the open device will have been silent long enough to close (a MonotonicNs
+    // reading), or -1 when it is closed.
+    std::int64_t IdleCloseNs() const;
+    // Closes the device if it has played everything and has been silent since IdleCloseNs.
+    void CloseIfIdle(std::int64_t nowNs);
+
+    static constexpr int kBufferFrames = 512;
+    static constexpr std::int64_t kLingerNs = 1000000000;
 
   private:
-    bool initialised_ = false;
+    bool Open();
+
+    bool tried_ = false;      // the audio subsystem was started (or failed to start)
+    bool available_ = false;  // a device opened once
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec have_{};
+    std::int64_t silentFromNs_ = 0;  // when the last sound will have played
 };
 
 }  // namespace drownlight

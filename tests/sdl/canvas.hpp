@@ -61,6 +61,12 @@ inline PictureData TestPicture(int number) {
     }
 }
 
+// The same pictures as the painter takes them: decoded afresh, owned by the caller.
+inline PictureImage TestImage(int number) {
+    const PictureData d = TestPicture(number);
+    return PictureImage{d.width, d.height, {d.rgba.begin(), d.rgba.end()}};
+}
+
 // Every SDL test runs on the dummy drivers: no display, no sound card.
 inline void UseDummyDrivers() {
     setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -69,11 +75,13 @@ inline void UseDummyDrivers() {
 
 class Canvas {
   public:
-    Canvas(int width, int height, int scale, ScreenPainter::PictureSource pictures = TestPicture)
+    Canvas(int width, int height, int scale, ScreenPainter::PictureSource pictures = TestImage,
+           Uint32 format = SDL_PIXELFORMAT_ARGB8888)
         : scale_{scale} {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format);
         renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        painter_ = std::make_unique<ScreenPainter>(renderer_, PixelScale{scale}, fonts_, pictures);
+        painter_ =
+            std::make_unique<ScreenPainter>(renderer_, PixelScale{scale}, fonts_, format, pictures);
     }
     ~Canvas() {
         painter_.reset();
@@ -86,6 +94,8 @@ class Canvas {
         painter_->Paint(screen);
         SDL_RenderFlush(renderer_);
     }
+    SDL_Surface* Surface() const { return surface_; }
+    ScreenPainter& Painter() { return *painter_; }
     Color At(int x, int y) const {
         const auto* row = static_cast<const std::uint8_t*>(surface_->pixels) + y * surface_->pitch;
         const Uint32 pixel = reinterpret_cast<const Uint32*>(row)[x];

@@ -312,7 +312,7 @@ TEST(ProgramScreensTest, EveryPictureAndCaptionIsThere) {
           static_cast<Screen*>(&game.PlayFld())}) {
         SCOPED_TRACE(screen->Name);
         const int w = screen->ClientWidth / 15, h = screen->ClientHeight / 15;
-        Canvas canvas(w, h, 1, PictureResource);
+        Canvas canvas(w, h, 1, DecodePicture);
         canvas.Paint(*screen);
         EXPECT_GT(PictureResource(screen->Picture).width, 0) << "background";
         for (const Element& e : screen->Elements) {

@@ -1,8 +1,20 @@
 # The desktop program in a real window on a private Xvfb server, some cases also under a window
 # manager (openbox). Skipped (77) when Xvfb, xdotool or openbox is not installed.
-foreach(case_name title game close focus focus-wm game-wm signals msgbox windowclose
-        windowclose-wm xserver launches noaudio)
+find_package(X11)
+set(xvfb_cases title game close focus focus-wm game-wm signals msgbox windowclose windowclose-wm
+    xserver launches noaudio)
+if(X11_FOUND)
+  # Reads pixels back from the real windows.
+  add_executable(window_pixel ${CMAKE_CURRENT_LIST_DIR}/window_pixel.c)
+  target_link_libraries(window_pixel PRIVATE X11::X11)
+  list(APPEND xvfb_cases nogl resize fullscreen-wm)
+endif()
+foreach(case_name IN LISTS xvfb_cases)
   add_test(NAME xvfb.${case_name}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/window_test.sh $<TARGET_FILE:drownlight> ${case_name})
   set_tests_properties(xvfb.${case_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  if(X11_FOUND)
+    set_property(TEST xvfb.${case_name} APPEND PROPERTY ENVIRONMENT
+                 "WINDOW_PIXEL=$<TARGET_FILE:window_pixel>")
+  endif()
 endforeach()

@@ -5,7 +5,10 @@
 #   window_test.sh PROGRAM CASE[-wm]
 #
 # CASE: title | game | close | focus | signals | msgbox | windowclose | xserver | launches |
-# noaudio. With -wm, a window manager (openbox) runs on the server. Every case but xserver
+# noaudio | nogl (no OpenGL library mapped while drawing in software) | resize (a window resized
+# from outside shows its screen scaled, centred, black around) | fullscreen (F11 and Alt+Enter;
+# run it as fullscreen-wm). With -wm, a window manager (openbox) runs on the server. The pixel
+# cases read the windows with the window_pixel tool named by $WINDOW_PIXEL. Every case but xserver
 # also checks that the program wrote nothing on standard error.
 #
 # Exits 77 (skipped) when Xvfb, xdotool or another tool the case needs is missing.
@@ -166,6 +169,52 @@ expect_paused() {
     a=$(shot "$field")
     sleep 1
     [ "$(shot "$field")" = "$a" ] || fail "$1: the play field still moves"
+}
+
+# Points of the title screen where it is flat at scale 1 (a point and its eight neighbours
+# alike), as "x y colour" lines: there a larger scale must show the same colour (text, drawn
+# afresh at each size, and edges are left out).
+flat_points() {
+    local id=$1 args=() x y dx dy
+    for y in $(seq 10 20 420); do
+        for x in $(seq 10 20 390); do
+            for dy in -1 0 1; do for dx in -1 0 1; do args+=($((x + dx)) $((y + dy))); done; done
+        done
+    done
+    "$WINDOW_PIXEL" "$id" "${args[@]}" | awk -v n=0 '
+        { c[n % 9] = $1; n++ }
+        n % 9 == 0 { i = n / 9 - 1; same = 1; for (k = 1; k < 9; k++) same = same && c[k] == c[0]
+                     if (same) print 10 + (i % 20) * 20, 10 + int(i / 20) * 20, c[0] }'
+}
+# Of the flat points, the share (percent) whose game pixel, drawn at `scale` from window pixel
+# (x0, y0), shows their colour in both its corners.
+scaled_match() {
+    local id=$1 scale=$2 x0=$3 y0=$4 args=()
+    while read -r x y c; do
+        args+=($((x0 + x * scale)) $((y0 + y * scale)))
+        args+=($((x0 + x * scale + scale - 1)) $((y0 + y * scale + scale - 1)))
+    done <"$work/flat.txt"
+    "$WINDOW_PIXEL" "$id" "${args[@]}" | paste - - |
+        paste - "$work/flat.txt" | awk '{n++; if ($1 == $5 && $2 == $5) ok++} END {print int(100 * ok / n)}'
+}
+# Black at the window's corners.
+black_corners() {
+    local id=$1 w=$2 h=$3
+    [ "$("$WINDOW_PIXEL" "$id" 0 0 $((w - 1)) 0 0 $((h - 1)) $((w - 1)) $((h - 1)) | sort -u)" = 000000 ]
+}
+wait_geometry() {
+    for _ in $(seq 50); do
+        xwininfo -id "$1" 2>/dev/null | grep -q "geometry $2+" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+need_pixel_tool() {
+    # The window_pixel tool, built with the tests.
+    if [ ! -x "${WINDOW_PIXEL:-}" ]; then
+        echo "skipped: no window_pixel tool"
+        exit 77
+    fi
 }
 
 case "$case_name" in
@@ -330,6 +379,65 @@ launches)
         wait_exit
         quiet
     done
+    ;;
+nogl)
+    settings
+    start_app
+    to_title
+    # Drawn by the processor: nothing of OpenGL (Mesa, LLVM) is loaded to find that out.
+    sleep 0.5
+    if grep -E 'lib(GL|GLX|EGL|LLVM|gallium|glapi)|dri' "/proc/$app_pid/maps" >"$work/gl.txt"; then
+        fail "OpenGL libraries mapped: $(awk '{print $6}' "$work/gl.txt" | sort -u | tr '\n' ' ')"
+    fi
+    click "$title" 380 288
+    wait_exit
+    quiet
+    ;;
+resize)
+    need_pixel_tool
+    settings
+    start_app
+    to_title
+    sleep 0.5
+    flat_points "$title" >"$work/flat.txt"
+    [ "$(wc -l <"$work/flat.txt")" -ge 30 ] ||
+        fail "too few flat points on the title screen: $(wc -l <"$work/flat.txt")"
+    # 1000 x 950: the 401 x 428 screen fits twice its size, at (99, 47).
+    xdotool windowmove "$title" 0 0
+    xdotool windowsize "$title" 1000 950
+    wait_geometry "$title" 1000x950 || fail "the window was not resized"
+    sleep 0.5
+    match=$(scaled_match "$title" 2 99 47)
+    [ "$match" -ge 95 ] || fail "the resized window shows the screen at scale 2 in $match% only"
+    black_corners "$title" 1000 950 || fail "no black around the screen"
+    kill -0 "$app_pid" 2>/dev/null || fail "the program died"
+    kill -TERM "$app_pid"
+    wait_exit
+    quiet
+    ;;
+fullscreen)
+    need_pixel_tool
+    settings
+    start_app
+    to_title
+    sleep 0.5
+    flat_points "$title" >"$work/flat.txt"
+    timeout 5 xdotool windowfocus --sync "$title" 2>/dev/null
+    xdotool key F11
+    # The desktop is 1280 x 960: the screen fits twice its size, at (239, 52).
+    wait_geometry "$title" 1280x960 || fail "F11 did not make the window fullscreen"
+    sleep 0.5
+    match=$(scaled_match "$title" 2 239 52)
+    [ "$match" -ge 95 ] || fail "fullscreen shows the screen at scale 2, centred, in $match% only"
+    black_corners "$title" 1280 960 || fail "no black around the fullscreen screen"
+    xdotool key alt+Return
+    wait_geometry "$title" 401x428 || fail "Alt+Enter did not bring the window back"
+    sleep 0.5
+    match=$(scaled_match "$title" 1 0 0)
+    [ "$match" -eq 100 ] || fail "the window back is drawn otherwise ($match% alike)"
+    kill -TERM "$app_pid"
+    wait_exit
+    quiet
     ;;
 *)
     fail "unknown case $case_name"

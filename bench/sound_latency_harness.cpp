@@ -1,0 +1,89 @@
+// From a play to its first sample leaving SDL, with the game's own sounds, on SDL's disk audio
+// driver (it writes what is played to a file, at the pace of a sound card), while two threads
+// keep both cores busy. A sample leaves SDL when the audio thread takes it from the queue; the
+// queue is watched continuously, which also shows every buffer the thread took and so any gap
+// that a sound card would have played as an underrun.
+//
+//   sound_latency_harness [PLAYS [BUSY_THREADS]]        (defaults: 40 2)
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+#include "assets/resources.hpp"
+#include "platform/sdl/sdl_clock.hpp"
+#include "platform/sdl/sdl_sound.hpp"
+
+using namespace drownlight;
+
+int main(int argc, char** argv) {
+    const int plays = argc > 1 ? std::atoi(argv[1]) : 40;
+    const int busyThreads = argc > 2 ? std::atoi(argv[2]) : 2;
+    setenv("SDL_AUDIODRIVER", "disk", 0);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 0);
+    SdlSound sound;
+    if (!sound.HasDevice()) {
+        std::fprintf(stderr, "no audio device: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::atomic<bool> busy{true};
+    std::vector<std::thread> load;
+    for (int i = 0; i < busyThreads; ++i)
+        load.emplace_back([&busy] {
+            volatile unsigned x = 0;
+            while (busy) x = x + 1;
+        });
+    // The watcher runs ahead of the load where it may (as root), so that what it sees late is
+    // the audio thread and not itself.
+    setpriority(PRIO_PROCESS, 0, -20);
+
+    const int numbers[] = {1, 16, 17, 18, 19, 20, 21};
+    std::vector<double> latencies, gaps;
+    for (int i = 0; i < plays; ++i) {
+        const auto wav = SoundResource(numbers[i % 7]);
+        if (wav.empty()) continue;
+        const std::int64_t start = MonotonicNs();
+        sound.Play(wav, false);
+        const std::uint32_t queued = sound.QueuedBytes();
+        std::int64_t taken = 0, last = 0;
+        std::uint32_t before = queued;
+        // Watch the queue until the sound has left it.
+        while (MonotonicNs() - start < 3000000000LL) {
+            const std::uint32_t now = sound.QueuedBytes();
+            if (now < before) {
+                const std::int64_t t = MonotonicNs();
+                if (taken == 0) taken = t;
+                if (last != 0) gaps.push_back(static_cast<double>(t - last) / 1e6);
+                last = t;
+                before = now;
+            }
+            if (now == 0) break;
+            SleepUntilNs(MonotonicNs() + 250000);  // watch without taking a core
+        }
+        if (taken != 0) latencies.push_back(static_cast<double>(taken - start) / 1e6);
+        SleepUntilNs(MonotonicNs() + 20000000);
+    }
+    busy = false;
+    for (auto& t : load) t.join();
+
+    auto report = [](const char* what, std::vector<double> v) {
+        if (v.empty()) return;
+        std::sort(v.begin(), v.end());
+        std::printf("%s: median %.1f ms, 95th percentile %.1f ms, worst %.1f ms (%zu)\n", what,
+                    v[v.size() / 2], v[v.size() * 95 / 100], v.back(), v.size());
+    };
+    std::printf("buffer %d frames (%.1f ms)\n", SdlSound::kBufferFrames,
+                static_cast<double>(sound.BufferNs()) / 1e6);
+    report("play to first sample leaving SDL", latencies);
+    report("between buffers taken", gaps);
+    const double buffer = static_cast<double>(sound.BufferNs()) / 1e6;
+    const auto late =
+        std::count_if(gaps.begin(), gaps.end(), [buffer](double g) { return g > 2 * buffer; });
+    std::printf("buffers taken more than two buffers apart (underruns on a card): %ld\n",
+                static_cast<long>(late));
+    return 0;
+}
