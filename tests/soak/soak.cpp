@@ -125,7 +125,8 @@ class Soak {
     int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
 
     // The options as a player sets them: a speed, cheat mode at random, the two countermeasures
-    // by turns; then Start, and a starting level from 1 to 12 by turns.
+    // by turns; then Start, and a starting level from 1 to 12 by turns, as the level end sets
+    // it up.
     void StartGame() {
         static const char* const kSpeeds[] = {"DefSpeed", "Frame2", "Frame3", "Slow2", "Slow3"};
         OptionsScreen& o = game_.options;
@@ -141,6 +142,9 @@ class Soak {
             run_.Set("Level", level);
             run_.Call("PrepNewLevel");
         }
+        // Now and then the level's last treasure is next, so level ends and the mission's end
+        // come often.
+        if (Chance(0.25)) run_.Set("TreasuresGot", game_.state.TreasuresNeeded - 1);
         level_ = level;
         ++games_;
         if (transport) ++transportGames_;
