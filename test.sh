@@ -4,5 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+
+# ---- Sanitizers: the whole suite again, built with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/ (about 10 minutes of building on two cores).
+scripts/sanitize.sh

@@ -4,6 +4,7 @@
 #include "game/game.hpp"
 #include "game/losses.hpp"
 #include "game/spread.hpp"
+#include "game/twips.hpp"
 
 namespace drownlight {
 
@@ -13,7 +14,7 @@ void HunterKnockBack(Game& game) {
     Element& hunter = pf.EShip();
     // Each test sees the hunter where the one before left it: one tick may push it 800 down.
     for (Element* torpedo : {&pf.PF1WB(), &pf.PF2EB(), &pf.PF3NB(), &pf.PF4SB()})
-        if (ContactBox(hunter, *torpedo)) hunter.Top += 200;
+        if (ContactBox(hunter, *torpedo)) Move(hunter.Top, 200);
 }
 
 void HunterStrike(Game& game) {
@@ -34,21 +35,22 @@ void HunterStep(Game& game) {
 
     if (s.HunterClimbs == 1) {
         // Faster once it has risen above the sub; out at the top, back in at the bottom.
-        hunter.Top -= 4 * s.Level * s.Mult;
-        if (hunter.Top < ship.Top) hunter.Top -= 3 * s.Level * s.Mult;
+        const Wide unit = Held(Wide{s.Level} * s.Mult);
+        Move(hunter.Top, -4 * unit);
+        if (hunter.Top < ship.Top) Move(hunter.Top, -3 * unit);
         if (hunter.Top < -250) hunter.Top = 5600;
     }
     SpreadStepA(game);
     if (s.HunterClimbs == 0) s.HunterBrake = 0;
 
     // Right, then left from where that left it: near the sub it settles instead of jittering.
-    const int step = (s.HunterSpeed - s.HunterBrake) * s.Mult;
+    const Wide step = Wide{s.HunterSpeed - s.HunterBrake} * s.Mult;
     if (hunter.Left < ship.Left) {
-        hunter.Left += step;
+        Move(hunter.Left, step);
         SpreadStepB(game);
     }
     if (hunter.Left > ship.Left) {
-        hunter.Left -= step;
+        Move(hunter.Left, -step);
         SpreadStepC(game);
     }
     SpreadStepD(game);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/game.hpp"
+#include "game/twips.hpp"
 #include "game/volley.hpp"
 
 namespace drownlight {
@@ -62,7 +63,7 @@ void PrepNewLevel(Game& game) {
     s.SpreadOut = False;
     for (s.SpreadIdx = 0; s.SpreadIdx <= 3; ++s.SpreadIdx) {
         pf.EMissl(s.SpreadIdx).Left = pf.EShip().Left;
-        pf.EMissl(s.SpreadIdx).Top = pf.EShip().Top - 50;
+        pf.EMissl(s.SpreadIdx).Top = Held(Wide{pf.EShip().Top} - 50);
     }
 
     s.TreasureDriftAge = 0;

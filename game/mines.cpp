@@ -5,6 +5,7 @@
 #include "game/contact.hpp"
 #include "game/game.hpp"
 #include "game/losses.hpp"
+#include "game/twips.hpp"
 
 namespace drownlight {
 
@@ -149,8 +150,8 @@ void GetRdsSpeeds(Game& game) {
     // The game only plays levels 1 to 12; anything below 1 takes the first row.
     const int row = std::clamp(s.Level, 1, kRows) - 1;
     const Step step = kMineSteps[row][s.MineIdx];
-    s.MineDX = s.Mult * step.dx;
-    s.MineDY = static_cast<std::int16_t>(s.Mult * step.dy);
+    s.MineDX = Held(Wide{s.Mult} * step.dx);
+    s.MineDY = static_cast<std::int16_t>(Wide{s.Mult} * step.dy);
 }
 
 void MinePass(Game& game) {
@@ -159,8 +160,8 @@ void MinePass(Game& game) {
     for (s.MineIdx = 0; s.MineIdx <= 12; ++s.MineIdx) {
         GetRdsSpeeds(game);
         Element& mine = pf.Aster1(s.MineIdx);
-        mine.Left += s.MineDX;
-        mine.Top += s.MineDY;
+        Move(mine.Left, s.MineDX);
+        Move(mine.Top, s.MineDY);
         if (mine.Left > 7500) mine.Left = -355;
         if (mine.Left < -360) mine.Left = 7450;
         if (mine.Top < -370) mine.Top = 5450;

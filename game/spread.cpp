@@ -2,6 +2,7 @@
 
 #include "game/game.hpp"
 #include "game/losses.hpp"
+#include "game/twips.hpp"
 
 namespace drownlight {
 
@@ -21,7 +22,7 @@ Element* Current(Game& game) {
 // At the hunter's nose, 50 twips above its top-left corner.
 void Dock(Game& game, Element& torpedo) {
     const Element& hunter = game.playFld.EShip();
-    torpedo.Top = hunter.Top - 50;
+    torpedo.Top = Held(Wide{hunter.Top} - 50);
     torpedo.Left = hunter.Left;
 }
 
@@ -31,7 +32,7 @@ void FollowHunter(Game& game, int direction) {
     if (!torpedo) return;
     const auto& s = game.state;
     if (s.SpreadOut != False) {
-        torpedo->Left += direction * s.HunterSpeed * s.Mult;
+        Move(torpedo->Left, Wide{direction * s.HunterSpeed} * s.Mult);
     } else {
         Dock(game, *torpedo);
     }
@@ -51,11 +52,11 @@ void SpreadStepA(Game& game) {
     if (s.SpreadPattern != 1) return;
     if (s.SpreadOut != False) {
         // Fanned: the outer two spread apart at every hunter step.
-        const int fan = 25 * s.SpreadFan * s.Mult;
-        pf.EMissl(0).Left -= fan;
-        pf.EMissl(2).Left += fan;
+        const Wide fan = 25 * Wide{s.SpreadFan} * s.Mult;
+        Move(pf.EMissl(0).Left, -fan);
+        Move(pf.EMissl(2).Left, fan);
     } else if (Element* torpedo = Current(game)) {
-        torpedo->Top = pf.EShip().Top - 50;
+        torpedo->Top = Held(Wide{pf.EShip().Top} - 50);
     }
 }
 
@@ -71,8 +72,9 @@ void SpreadStepD(Game& game) {
     auto& pf = game.playFld;
     const Element& hunter = pf.EShip();
     const Element& ship = pf.Ship();
+    const Wide left = ship.Left;
     // Below the sub and nearly under it; the shield is not looked at.
-    if (hunter.Top > ship.Top && ship.Left - 400 < hunter.Left && hunter.Left < ship.Left + 300)
+    if (hunter.Top > ship.Top && left - 400 < hunter.Left && hunter.Left < left + 300)
         game.state.SpreadOut = True;
 }
 
@@ -82,11 +84,10 @@ void SpreadStepE(Game& game) {
     if (s.SpreadOut == False) return;
     Element* torpedo = Current(game);
     if (torpedo) {
-        torpedo->Top -= 6 * s.HunterSpeed * s.Mult - 12 * s.SpreadIdx;
-        const Element& ship = pf.Ship();
-        if (s.ShieldUp == False && ship.Left - 280 < torpedo->Left &&
-            torpedo->Left < ship.Left + 300 && ship.Top - 350 < torpedo->Top &&
-            torpedo->Top < ship.Top + 350) {
+        Move(torpedo->Top, -(6 * Wide{s.HunterSpeed} * s.Mult - 12 * s.SpreadIdx));
+        const Wide left = pf.Ship().Left, top = pf.Ship().Top;
+        if (s.ShieldUp == False && left - 280 < torpedo->Left && torpedo->Left < left + 300 &&
+            top - 350 < torpedo->Top && torpedo->Top < top + 350) {
             PlayerKilled(game);
             // The spread goes on: this one climbs again from the hunter.
             Dock(game, *torpedo);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/game.hpp"
+#include "game/twips.hpp"
 
 namespace drownlight {
 
@@ -36,16 +37,16 @@ void MoveSub(Game& game) {
 
     switch (s.Heading) {
         case 1:
-            ship.Left -= s.SubSpeed;
+            Move(ship.Left, -s.SubSpeed);
             break;
         case 2:
-            ship.Left += s.SubSpeed;
+            Move(ship.Left, s.SubSpeed);
             break;
         case 3:
-            ship.Top -= s.SubSpeed;
+            Move(ship.Top, -s.SubSpeed);
             break;
         case 4:
-            ship.Top += s.SubSpeed;
+            Move(ship.Top, s.SubSpeed);
             break;
     }
 

@@ -7,6 +7,7 @@
 
 #include "game/game.hpp"
 #include "game/levels.hpp"
+#include "game/twips.hpp"
 #include "platform/timing.hpp"
 #include "sound/wave.hpp"
 
@@ -21,8 +22,8 @@ constexpr int kDriftRuns = 30;  // a drift is kept while its age is 1 to 30
 constexpr std::int16_t kCountMax =
     std::numeric_limits<std::int16_t>::max();  // 16-bit counts hold here
 
-int TreasureDue(const State& s) {
-    return s.PShValMax + 12 * s.Level + 30;
+Wide TreasureDue(const State& s) {
+    return s.PShValMax + 12 * Wide{s.Level} + 30;
 }
 
 int Draw150(Game& game) {
@@ -33,8 +34,8 @@ int Draw150(Game& game) {
 void Drift(Game& game) {
     auto& s = game.state;
     Element& treasure = game.playFld.TWatt();
-    treasure.Left += (s.TreasureDriftX - 75) * s.Mult;
-    treasure.Top += (s.TreasureDriftY - 75) * s.Mult;
+    Move(treasure.Left, (Wide{s.TreasureDriftX} - 75) * s.Mult);
+    Move(treasure.Top, (Wide{s.TreasureDriftY} - 75) * s.Mult);
     if (treasure.Left > 7480) treasure.Left = -335;
     if (treasure.Left < -340) treasure.Left = 7430;
     if (treasure.Top < -350) treasure.Top = 5430;
@@ -43,8 +44,9 @@ void Drift(Game& game) {
 
 // The pickup box of the treasure; it does not look at whether the treasure is shown.
 bool WithinReach(const Element& ship, const Element& treasure) {
-    return ship.Left - 225 < treasure.Left && treasure.Left < ship.Left + 440 &&
-           ship.Top - 200 < treasure.Top && treasure.Top < ship.Top + 500;
+    const Wide left = ship.Left, top = ship.Top;
+    return left - 225 < treasure.Left && treasure.Left < left + 440 && top - 200 < treasure.Top &&
+           treasure.Top < top + 500;
 }
 
 void LevelEnd(Game& game);
@@ -137,7 +139,7 @@ void TreasureSection(Game& game) {
     // where the treasure is out, rather than turning negative and hiding it for good.
     if (s.TreasureClock < kCountMax)
         s.TreasureClock = static_cast<std::int16_t>(s.TreasureClock + 1);
-    const int due = TreasureDue(s);
+    const Wide due = TreasureDue(s);
     if (s.TreasureClock == due) {
         PlayWave(game, kPlacedSound, "SOUND", 1);
         TWattCoords(game);

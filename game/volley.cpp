@@ -4,6 +4,7 @@
 #include "game/game.hpp"
 #include "game/hunter.hpp"
 #include "game/losses.hpp"
+#include "game/twips.hpp"
 
 namespace drownlight {
 
@@ -33,11 +34,11 @@ void Launch(Game& game) {
     pf.WeapLbl().Caption = Decimal(s.Weapons);
 
     const Element& ship = pf.Ship();
-    const int left = ship.Left;
-    const int top = ship.Top;
+    const Wide left = ship.Left;
+    const Wide top = ship.Top;
     struct Placement {
         Element& torpedo;
-        int left, top;
+        Wide left, top;
     } placements[] = {
         {pf.PF1WB(), left - kLaunchOffset, top},
         {pf.PF2EB(), left + kLaunchOffset, top},
@@ -45,8 +46,8 @@ void Launch(Game& game) {
         {pf.PF4SB(), left, top + kLaunchOffset},
     };
     for (Placement& p : placements) {
-        p.torpedo.Left = p.left;
-        p.torpedo.Top = p.top;
+        p.torpedo.Left = Held(p.left);
+        p.torpedo.Top = Held(p.top);
         p.torpedo.Visible = true;
     }
     s.VolleyAge = 0;
@@ -92,10 +93,10 @@ void TorpedoFlight(Game& game) {
     PlayField& pf = game.PlayFld();
     if (!VolleyVisible(pf)) return;
 
-    pf.PF1WB().Left -= kStepAcross;
-    pf.PF2EB().Left += kStepAcross;
-    pf.PF3NB().Top -= kStepUpDown;
-    pf.PF4SB().Top += kStepUpDown;
+    Move(pf.PF1WB().Left, -kStepAcross);
+    Move(pf.PF2EB().Left, kStepAcross);
+    Move(pf.PF3NB().Top, -kStepUpDown);
+    Move(pf.PF4SB().Top, kStepUpDown);
 
     if (s.VolleyAge < INT16_MAX) ++s.VolleyAge;
     if (s.VolleyAge > kLastStep) {

@@ -6,6 +6,7 @@
 
 #include "game/game.hpp"
 #include "platform/timing.hpp"
+#include "screens/boxes.hpp"
 #include "screens/settings.hpp"
 #include "sound/wave.hpp"
 
@@ -262,15 +263,15 @@ Element Alert() {
     return e;
 }
 
-// A speed box's click: when it has just been checked, the other four are cleared in its order.
-using Box = Element& (OptionsScreen::*)();
-void KeepOnlySpeed(Game& game, Box own, const Box (&others)[4]) {
-    OptionsScreen& o = game.Options();
-    if ((o.*own)().Value != 1) return;
-    for (Box other : others) game.SetValue((game.Options().*other)(), 0);
-}
-
 using O = OptionsScreen;
+constexpr Box kDefSpeed = BoxOf<&O::DefSpeed>, kFrame2 = BoxOf<&O::Frame2>,
+              kFrame3 = BoxOf<&O::Frame3>, kSlow2 = BoxOf<&O::Slow2>, kSlow3 = BoxOf<&O::Slow3>;
+
+// A speed box's click: when it has just been checked, the other four are cleared in its order.
+void KeepOnlySpeed(Game& game, Box own, const Box (&others)[4]) {
+    if (own(game.Options()).Value != 1) return;
+    for (Box other : others) game.SetValue(other(game.Options()), 0);
+}
 
 }  // namespace
 
@@ -300,24 +301,24 @@ void Options_Form_Load(Game& game) {
 }
 
 void DefSpeed_Click(Game& game) {
-    KeepOnlySpeed(game, &O::DefSpeed, {&O::Slow2, &O::Slow3, &O::Frame2, &O::Frame3});
+    KeepOnlySpeed(game, kDefSpeed, {kSlow2, kSlow3, kFrame2, kFrame3});
 }
 void Frame2_Click(Game& game) {
-    KeepOnlySpeed(game, &O::Frame2, {&O::Slow2, &O::Slow3, &O::Frame3, &O::DefSpeed});
+    KeepOnlySpeed(game, kFrame2, {kSlow2, kSlow3, kFrame3, kDefSpeed});
 }
 void Frame3_Click(Game& game) {
-    KeepOnlySpeed(game, &O::Frame3, {&O::Slow2, &O::Slow3, &O::Frame2, &O::DefSpeed});
+    KeepOnlySpeed(game, kFrame3, {kSlow2, kSlow3, kFrame2, kDefSpeed});
 }
 void Slow2_Click(Game& game) {
-    KeepOnlySpeed(game, &O::Slow2, {&O::Slow3, &O::Frame2, &O::Frame3, &O::DefSpeed});
+    KeepOnlySpeed(game, kSlow2, {kSlow3, kFrame2, kFrame3, kDefSpeed});
 }
 void Slow3_Click(Game& game) {
-    KeepOnlySpeed(game, &O::Slow3, {&O::Slow2, &O::Frame2, &O::Frame3, &O::DefSpeed});
+    KeepOnlySpeed(game, kSlow3, {kSlow2, kFrame2, kFrame3, kDefSpeed});
 }
 
 void FalseEm(Game& game) {
-    for (Box box : {&O::Frame2, &O::Frame3, &O::Slow2, &O::Slow3, &O::DefSpeed})
-        game.SetValue((game.Options().*box)(), 0);
+    for (Box box : {kFrame2, kFrame3, kSlow2, kSlow3, kDefSpeed})
+        game.SetValue(box(game.Options()), 0);
 }
 
 namespace {
@@ -330,17 +331,16 @@ Settings ChoicesOnScreen(Game& game) {
         int code;
     };
     static const SpeedCode kCodes[] = {
-        {&O::DefSpeed, 1}, {&O::Frame2, 2}, {&O::Frame3, 3}, {&O::Slow2, 5}, {&O::Slow3, 6},
+        {kDefSpeed, 1}, {kFrame2, 2}, {kFrame3, 3}, {kSlow2, 5}, {kSlow3, 6},
     };
-    static const Box kPlayOptions[] = {&O::Check1, &O::Hyperspc, &O::Check3, &O::Check4,
-                                       &O::Check5};
+    static const Box kPlayOptions[] = {BoxOf<&O::Check1>, BoxOf<&O::Hyperspc>, BoxOf<&O::Check3>,
+                                       BoxOf<&O::Check4>, BoxOf<&O::Check5>};
     OptionsScreen& o = game.Options();
     Settings choices;
     choices.speed.reset();
     for (const SpeedCode& c : kCodes)
-        if ((o.*c.box)().Value == 1) choices.speed = c.code;
-    for (std::size_t i = 0; i < 5; ++i)
-        choices.options[i] = (o.*kPlayOptions[i])().Value == 1 ? 1 : 0;
+        if (c.box(o).Value == 1) choices.speed = c.code;
+    for (std::size_t i = 0; i < 5; ++i) choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
     return choices;
 }
 

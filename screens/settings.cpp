@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "game/game.hpp"
+#include "screens/boxes.hpp"
 
 namespace drownlight {
 
@@ -24,8 +25,6 @@ constexpr const char* kFileName = "CFG.INI";
 constexpr const char* kCannotRead =
     "Cannot Find Or Access CFG.INI... Using 'Normal Default' settings.";
 
-using Box = Element& (OptionsScreen::*)();
-
 // The speed boxes with their codes in the file and their speeds, in the order the speed rule
 // applies them: a later checked box overrides an earlier one.
 struct Speed {
@@ -35,14 +34,15 @@ struct Speed {
     std::int16_t TDel;
 };
 const Speed kSpeeds[] = {
-    {&OptionsScreen::DefSpeed, 1, 1, 39}, {&OptionsScreen::Frame2, 2, 1, 30},
-    {&OptionsScreen::Frame3, 3, 2, 25},   {&OptionsScreen::Slow2, 5, 1, 46},
-    {&OptionsScreen::Slow3, 6, 1, 54},
+    {BoxOf<&OptionsScreen::DefSpeed>, 1, 1, 39}, {BoxOf<&OptionsScreen::Frame2>, 2, 1, 30},
+    {BoxOf<&OptionsScreen::Frame3>, 3, 2, 25},   {BoxOf<&OptionsScreen::Slow2>, 5, 1, 46},
+    {BoxOf<&OptionsScreen::Slow3>, 6, 1, 54},
 };
 
 // The play options, lines 2 to 6.
-const Box kPlayOptions[] = {&OptionsScreen::Check1, &OptionsScreen::Hyperspc,
-                            &OptionsScreen::Check3, &OptionsScreen::Check4, &OptionsScreen::Check5};
+const Box kPlayOptions[] = {BoxOf<&OptionsScreen::Check1>, BoxOf<&OptionsScreen::Hyperspc>,
+                            BoxOf<&OptionsScreen::Check3>, BoxOf<&OptionsScreen::Check4>,
+                            BoxOf<&OptionsScreen::Check5>};
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -168,14 +168,14 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
     game.SetValue(game.Options().DefSpeed(), 1);
     if (const auto& code = parsed.values[0]) {
         for (const Speed& speed : kSpeeds)
-            if (*code == speed.code) game.SetValue((game.Options().*speed.box)(), 1);
+            if (*code == speed.code) game.SetValue(speed.box(game.Options()), 1);
     }
 
     // 9. The play options: checked only by a value of exactly 1.
-    for (Box box : kPlayOptions) game.SetValue((game.Options().*box)(), 0);
+    for (Box box : kPlayOptions) game.SetValue(box(game.Options()), 0);
     for (std::size_t i = 0; i < 5; ++i) {
         const auto& value = parsed.values[i + 1];
-        if (value && *value == 1) game.SetValue((game.Options().*kPlayOptions[i])(), 1);
+        if (value && *value == 1) game.SetValue(kPlayOptions[i](game.Options()), 1);
     }
 
     // 10-11. The play field's speed from the speed boxes.
@@ -184,10 +184,10 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
     OptionsScreen& o = game.Options();
     bool anyFaster = false;
     for (const Speed& speed : kSpeeds)
-        if (speed.code != 1 && (o.*speed.box)().Value == 1) anyFaster = true;
+        if (speed.code != 1 && speed.box(o).Value == 1) anyFaster = true;
     for (const Speed& speed : kSpeeds) {
         const bool applies =
-            speed.code == 1 ? (o.DefSpeed().Value == 1 || !anyFaster) : (o.*speed.box)().Value == 1;
+            speed.code == 1 ? (o.DefSpeed().Value == 1 || !anyFaster) : speed.box(o).Value == 1;
         if (applies) {
             s.Mult = speed.Mult;
             s.TDel = speed.TDel;

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 #include <vector>
 
 #include "assets/resources.hpp"
@@ -24,8 +25,11 @@ bool Same(std::span<const std::uint8_t> embedded, const std::vector<std::uint8_t
 }
 
 TEST(Determinism, AFreshGenerationMatchesTheEmbeddedResources) {
-    const auto out = std::filesystem::temp_directory_path() / "drownlight-assetgen-test";
-    std::filesystem::remove_all(out);
+    // A folder of this run's own: suites running side by side must not share it.
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "drownlight-assetgen-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path out = pattern;
     const std::string command = std::string("\"") + DROWNLIGHT_ASSETGEN + "\" \"" +
                                 DROWNLIGHT_ICON_FOLDER + "\" \"" + DROWNLIGHT_FONT_FOLDER +
                                 "\" \"" + out.string() + "\"";

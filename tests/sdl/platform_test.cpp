@@ -309,14 +309,16 @@ TEST_F(SdlPlatformTest, TimerLoopTicksOnDeadlinesWithoutCatchingUp) {
     platform.Run(hooks);
     ASSERT_EQ(ticks.size(), 8u);
     // Each tick comes on or after its own deadline, counted from the start and, after the long
-    // tick, from its end: a tick that came late never makes the ones after it come early in a
-    // catch-up burst. Lateness from a busy machine only makes these hold more easily.
+    // tick, from its end (at least 150 ms after that tick began): a tick that came late never
+    // makes the ones after it come early in a catch-up burst. Lateness from a busy machine only
+    // makes these hold more easily; measured from a late tick, the next may come a little sooner.
     const std::int64_t step = 19000000;  // 20 ms less a millisecond of clock rounding
     for (std::size_t i = 0; i < 3; ++i)
         EXPECT_GE(ticks[i] - start, static_cast<std::int64_t>(i + 1) * step) << "tick " << i;
     EXPECT_GE(ticks[3] - ticks[2], 150000000 + step);  // one interval after the long tick ended
     for (std::size_t i = 4; i < ticks.size(); ++i)
-        EXPECT_GE(ticks[i] - ticks[3], static_cast<std::int64_t>(i - 3) * step) << "tick " << i;
+        EXPECT_GE(ticks[i] - ticks[2], 150000000 + static_cast<std::int64_t>(i - 2) * step)
+            << "tick " << i;
 }
 
 // A new interval starts the count afresh from the moment it is set, as the game's timer does.
