@@ -2,11 +2,14 @@
 # Installs the Debian packages that building, playing and testing need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-utils
+          emscripten binaryen libstb-dev fonttools chromium nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of node; Debian's own package only where it did not.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""
