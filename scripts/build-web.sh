@@ -26,5 +26,5 @@ done
 
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DDROWNLIGHT_TESTS=OFF \
   -DDROWNLIGHT_GENERATED_DIR="$(realpath "$host")/assets/generated" \
-  -DDROWNLIGHT_FONT_DIR="$PWD/$fonts" >/dev/null
+  -DDROWNLIGHT_FONT_DIR="$PWD/$fonts" -DDROWNLIGHT_PAGE_DIR="$PWD/$out/page" >/dev/null
 cmake --build "$out/wasm" -j"$(nproc)"
