@@ -17,4 +17,8 @@ for scenario in tests/scenarios/*.scn; do
   fi
 done
 echo "web scenarios: $((count - failed)) of $count passed"
-[ "$failed" -eq 0 ]
+[ "$failed" -eq 0 ] || exit 1
+
+# The page in headless chromium, driven by puppeteer-core (the version in package-lock.json).
+(cd tests/web && npm ci --silent --no-audit --no-fund)
+timeout 300 node tests/web/page_test.mjs build-web/page

@@ -59,6 +59,8 @@ constexpr const char* kPlayField = "PlayFld";
 constexpr const char* kSettingsFile = "CFG.INI";
 // While nothing is due the loop looks at the page's events this often.
 constexpr double kPollMs = 8;
+// How many tick gaps Describe reports.
+constexpr std::size_t kTickGapsKept = 2000;
 
 // The keys the play field takes from the page (the game's own keys), kept from the browser
 // (no scrolling with arrows and Space).
@@ -93,6 +95,15 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void* data) {
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     if (g_platform) g_platform->Queue({WebPlatform::Event::Blur});
     return EM_FALSE;
+}
+
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
 }
 
 std::string CanvasSelector(int id) {
@@ -335,6 +346,32 @@ void WebPlatform::KeepSettings() {
     dl_settings_save(text.data(), static_cast<int>(text.size()));
 }
 
+std::string WebPlatform::Describe() const {
+    std::string out = "{\"scale\": " + std::to_string(scale_.scale) + ", \"screens\": [";
+    bool firstScreen = true;
+    for (const auto& [screen, c] : canvases_) {
+        out += std::string(firstScreen ? "" : ", ") + "{\"name\": " + JsonText(screen->Name) +
+               ", \"id\": " + std::to_string(c.id) + ", \"left\": " + std::to_string(screen->Left) +
+               ", \"top\": " + std::to_string(screen->Top) +
+               ", \"shown\": " + (c.shown ? "true" : "false") + ", \"elements\": [";
+        firstScreen = false;
+        for (std::size_t i = 0; i < screen->Elements.size(); ++i) {
+            const Element& e = screen->Elements[i];
+            out += std::string(i ? ", " : "") + "{\"name\": " + JsonText(e.Name) +
+                   ", \"left\": " + std::to_string(e.Left) + ", \"top\": " + std::to_string(e.Top) +
+                   ", \"width\": " + std::to_string(e.Width) +
+                   ", \"height\": " + std::to_string(e.Height) +
+                   ", \"visible\": " + (e.Visible ? "true" : "false") +
+                   ", \"value\": " + std::to_string(e.Value) + "}";
+        }
+        out += "]}";
+    }
+    out += "], \"tickGaps\": [";
+    for (std::size_t i = 0; i < tickGaps_.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(tickGaps_[i]);
+    return out + "]}";
+}
+
 std::int64_t WebPlatform::NowMs() {
     return static_cast<std::int64_t>(std::floor(emscripten_get_now()));
 }
@@ -387,6 +424,7 @@ void WebPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
 void WebPlatform::Run(const LoopHooks& hooks) {
     double next = -1;  // the timer's next deadline, ms; -1 while it is stopped
     int running = 0;
+    double lastTick = -1;  // when the running timer last ticked
     PaintAll();
     while (!hooks.finished()) {
         const int interval = hooks.timerInterval();
@@ -394,10 +432,15 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             next = -1;
         } else if (next < 0 || interval != running) {
             next = emscripten_get_now() + interval;  // the timer (re)starts: one interval on
+            lastTick = -1;
         }
         running = interval;
 
         if (next >= 0 && emscripten_get_now() >= next) {
+            const double now = emscripten_get_now();
+            if (lastTick >= 0) tickGaps_.push_back(now - lastTick);
+            if (tickGaps_.size() > kTickGapsKept) tickGaps_.pop_front();
+            lastTick = now;
             hooks.tick();
             if (hooks.finished()) break;
             PaintAll();
@@ -405,7 +448,10 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             // level's end, or a tab the browser held back) starts the count afresh: no burst.
             const double after = emscripten_get_now();
             next += interval;
-            if (next <= after) next = after + interval;
+            if (next <= after) {
+                next = after + interval;
+                lastTick = -1;  // a held tick is the game's doing, not the timer's period
+            }
             continue;
         }
 
@@ -422,3 +468,10 @@ void WebPlatform::Run(const LoopHooks& hooks) {
 }
 
 }  // namespace drownlight
+
+// The tests' look inside the running page (UTF8ToString(Module._drownlight_describe())).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* drownlight_describe() {
+    static std::string text;
+    text = drownlight::g_platform ? drownlight::g_platform->Describe() : "{}";
+    return text.c_str();
+}

@@ -68,6 +68,11 @@ class WebPlatform : public Platform {
     // Whether keys should be kept from the page (the play field has the keyboard).
     bool KeysToGame() const;
 
+    // For the page's tests: the scale, each loaded screen with its elements' names, boxes
+    // (twips), visibility and values, and the gaps between the latest ticks (ms; a tick the
+    // game held past the next deadline starts a new run of gaps), as JSON.
+    std::string Describe() const;
+
   private:
     struct ScreenCanvas {
         Screen* screen = nullptr;
@@ -101,7 +106,8 @@ class WebPlatform : public Platform {
     bool coinShown_ = false;
     int pressedCanvas_ = 0;
     int pressedIndex_ = -1;
-    std::string storedSettings_;  // CFG.INI as last kept in the browser
+    std::string storedSettings_;   // CFG.INI as last kept in the browser
+    std::deque<double> tickGaps_;  // ms between ticks of an unbroken run of the timer
 };
 
 }  // namespace drownlight

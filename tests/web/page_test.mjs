@@ -1,0 +1,186 @@
+// The page in Debian's headless chromium: node page_test.mjs PAGE_DIR [SCREENSHOT_DIR]
+// Serves PAGE_DIR on 127.0.0.1, then: the page loads and the first visit reports the missing
+// settings once; the title screen appears in place; Start opens the options screen; Start there
+// runs the alert and begins a game; the mines move; an arrow key moves the sub; Pause stops the
+// field; a reload keeps the settings; the console shows no error. Prints the time to the title
+// screen and the tick period's figures. With SCREENSHOT_DIR, writes web-title.png,
+// web-options.png and web-playfield.png there.
+import fs from "node:fs";
+import http from "node:http";
+import os from "node:os";
+import path from "node:path";
+import puppeteer from "puppeteer-core";
+
+const [pageArg, shotDir] = process.argv.slice(2);
+const pageDir = pageArg && path.resolve(pageArg);
+if (!pageArg) {
+  console.error("usage: node page_test.mjs PAGE_DIR [SCREENSHOT_DIR]");
+  process.exit(2);
+}
+const kTwips = 15;
+const types = {".html": "text/html", ".js": "text/javascript", ".wasm": "application/wasm"};
+
+const server = http.createServer((request, response) => {
+  const name = decodeURIComponent(new URL(request.url, "http://x").pathname);
+  const file = path.join(pageDir, name === "/" ? "index.html" : name);
+  if (!file.startsWith(pageDir) || !fs.existsSync(file)) {
+    response.writeHead(404);
+    response.end();
+    return;
+  }
+  response.writeHead(200, {"Content-Type": types[path.extname(file)] || "application/octet-stream"});
+  fs.createReadStream(file).pipe(response);
+});
+await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+const url = `http://127.0.0.1:${server.address().port}/`;
+
+const profile = fs.mkdtempSync(path.join(os.tmpdir(), "drownlight-chromium-"));
+const browser = await puppeteer.launch({
+  executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
+  headless: true,
+  userDataDir: profile,
+  args: ["--no-sandbox", "--mute-audio", "--autoplay-policy=no-user-gesture-required",
+         "--disable-gpu", "--window-size=1280,1000"],
+});
+const failures = [];
+const problems = [];  // console errors and page errors
+let step = "start";
+function check(ok, what) {
+  console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+  if (!ok) failures.push(what);
+}
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+try {
+  const page = await browser.newPage();
+  await page.setViewport({width: 1280, height: 1000});
+  page.on("console", (m) => { if (m.type() === "error") problems.push(`${step}: ${m.text()}`); });
+  page.on("pageerror", (e) => problems.push(`${step}: ${e.message}`));
+
+  const describe = () => page.evaluate(() =>
+    typeof Module === "object" && Module.calledRun && Module.UTF8ToString
+      ? JSON.parse(Module.UTF8ToString(Module._drownlight_describe())) : null);
+  const screenOf = (d, name) => d && d.screens.find((s) => s.name === name);
+  const elementOf = (d, screen, name) => screenOf(d, screen).elements.find((e) => e.name === name);
+  async function waitFor(what, test, ms = 10000) {
+    const end = Date.now() + ms;
+    for (;;) {
+      const d = await describe();
+      if (d && test(d)) return d;
+      if (Date.now() > end) throw new Error(`timed out waiting for ${what}`);
+      await sleep(25);
+    }
+  }
+  const shown = (name) => (d) => screenOf(d, name) && screenOf(d, name).shown;
+  const canvas = (d, name) => page.$(`#dl-screen-${screenOf(d, name).id}`);
+  async function click(d, screenName, elementName) {
+    const box = await (await canvas(d, screenName)).boundingBox();
+    const e = elementOf(d, screenName, elementName);
+    await page.mouse.click(box.x + (e.left + e.width / 2) * d.scale / kTwips,
+                           box.y + (e.top + e.height / 2) * d.scale / kTwips);
+  }
+  const dialogOpen = () => page.evaluate(() => document.getElementById("message").open);
+
+  // First visit: the missing settings are reported once, the title screen comes up in place.
+  step = "load";
+  await page.goto(url);
+  // The title screen reads the settings as it loads, so the message comes before it.
+  await page.waitForFunction(() => document.getElementById("message").open, {timeout: 10000});
+  check(/CFG\.INI/.test(await page.$eval("#message-text", (e) => e.textContent)),
+        "the first visit reports the missing settings file");
+  await page.click("#message-ok");
+  let d = await waitFor("the title screen", shown("UnivTS"));
+  await sleep(300);
+  check(await page.title() === "Drownlight", "the page's title is Drownlight");
+  const title = screenOf(d, "UnivTS");
+  const place = await page.$eval(`#dl-window-${title.id}`, (w) => [parseInt(w.style.left),
+                                 parseInt(w.style.top), w.parentElement.clientWidth]);
+  check(place[0] === Math.floor(title.left * d.scale / kTwips) &&
+        place[1] === Math.floor(title.top * d.scale / kTwips),
+        "the title screen lies where the placement rule puts it");
+  const titleCanvas = await canvas(d, "UnivTS");
+  const titleBox = await titleCanvas.boundingBox();
+  check(Math.abs(titleBox.x + titleBox.width / 2 - place[2] / 2) <= d.scale,
+        "the title screen is centred across the page");
+  if (shotDir) await page.screenshot({path: path.join(shotDir, "web-title.png")});
+
+  step = "options";
+  await click(d, "UnivTS", "Begin");
+  d = await waitFor("the options screen", shown("Options"));
+  check(!screenOf(d, "UnivTS"), "Start on the title screen unloads it");
+  if (shotDir) await page.screenshot({path: path.join(shotDir, "web-options.png")});
+  const before = elementOf(d, "Options", "Check5").value;
+  await click(d, "Options", "Check5");
+  d = await waitFor("Check5 to change", (x) => elementOf(x, "Options", "Check5").value !== before);
+  const chosen = elementOf(d, "Options", "Check5").value;
+
+  step = "alert";
+  const started = Date.now();
+  await click(d, "Options", "OKBtn");
+  await waitFor("the alert", (x) => elementOf(x, "Options", "GReady").visible, 3000);
+  d = await waitFor("the play field", shown("PlayFld"), 10000);
+  check(Date.now() - started >= 2000, "the game begins after the alert");
+
+  step = "play";
+  await sleep(300);
+  const field = await canvas(d, "PlayFld");
+  const shotA = await field.screenshot();
+  const minesA = (await describe()).screens.find((s) => s.name === "PlayFld").elements
+    .filter((e) => e.name.startsWith("Aster1")).map((e) => `${e.left},${e.top}`).join(" ");
+  await sleep(400);
+  const shotB = await field.screenshot();
+  d = await describe();
+  const minesB = elementOf(d, "PlayFld", "Aster1(0)") && screenOf(d, "PlayFld").elements
+    .filter((e) => e.name.startsWith("Aster1")).map((e) => `${e.left},${e.top}`).join(" ");
+  check(!shotA.equals(shotB) && minesA !== minesB, "the mines move between two screenshots");
+  if (shotDir) await page.screenshot({path: path.join(shotDir, "web-playfield.png")});
+
+  const shipBefore = elementOf(d, "PlayFld", "Ship").left;
+  await page.keyboard.down("ArrowLeft");
+  await sleep(400);
+  await page.keyboard.up("ArrowLeft");
+  d = await describe();
+  check(elementOf(d, "PlayFld", "Ship").left < shipBefore, "the left arrow moves the sub left");
+
+  // The tick's period over a few seconds of play.
+  step = "ticks";
+  const gapsBefore = d.tickGaps.length;
+  await sleep(4000);
+  d = await describe();
+  const gaps = d.tickGaps.slice(gapsBefore >= 2000 ? 0 : gapsBefore);
+  if (gaps.length > 10) {
+    const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
+    const deviations = gaps.map((g) => Math.abs(g - 39)).sort((a, b) => a - b);
+    const p99 = deviations[Math.min(deviations.length - 1, Math.floor(deviations.length * 0.99))];
+    console.log(`tick period: mean ${mean.toFixed(2)} ms over ${gaps.length} ticks, ` +
+                `99th percentile deviation from 39 ms: ${p99.toFixed(2)} ms`);
+  }
+
+  step = "pause";
+  await page.keyboard.press("Pause");
+  await sleep(200);
+  const pausedA = await field.screenshot();
+  await sleep(500);
+  const pausedB = await field.screenshot();
+  check(pausedA.equals(pausedB), "Pause stops the field");
+  await page.keyboard.press("Pause");
+
+  step = "reload";
+  await page.reload();
+  d = await waitFor("the title screen after the reload", shown("UnivTS"));
+  const firstFrame = await page.evaluate(() => window.drownlightFirstFrame);
+  console.log(`time to the title screen: ${firstFrame.toFixed(0)} ms after navigation`);
+  await sleep(500);
+  check(!(await dialogOpen()), "a later visit finds its settings (no message)");
+  check(elementOf(d, "Options", "Check5").value === chosen, "a reload keeps the settings");
+} catch (error) {
+  failures.push(`${step}: ${error.message}`);
+  console.log(`FAIL ${step}: ${error.stack}`);
+} finally {
+  await browser.close();
+  server.close();
+  fs.rmSync(profile, {recursive: true, force: true});
+}
+for (const p of problems) console.log(`console error: ${p}`);
+check(problems.length === 0, "the console shows no error");
+process.exit(failures.length === 0 ? 0 : 1);
