@@ -102,13 +102,17 @@ try {
   const titleBox = await titleCanvas.boundingBox();
   check(Math.abs(titleBox.x + titleBox.width / 2 - place[2] / 2) <= d.scale,
         "the title screen is centred across the page");
-  if (shotDir) await page.screenshot({path: path.join(shotDir, "web-title.png")});
+  const shoot = async (x, name, file) => {
+    if (shotDir) await (await page.$(`#dl-window-${screenOf(x, name).id}`))
+      .screenshot({path: path.join(shotDir, file)});
+  };
+  await shoot(d, "UnivTS", "web-title.png");
 
   step = "options";
   await click(d, "UnivTS", "Begin");
   d = await waitFor("the options screen", shown("Options"));
   check(!screenOf(d, "UnivTS"), "Start on the title screen unloads it");
-  if (shotDir) await page.screenshot({path: path.join(shotDir, "web-options.png")});
+  await shoot(d, "Options", "web-options.png");
   const before = elementOf(d, "Options", "Check5").value;
   await click(d, "Options", "Check5");
   d = await waitFor("Check5 to change", (x) => elementOf(x, "Options", "Check5").value !== before);
@@ -133,7 +137,7 @@ try {
   const minesB = elementOf(d, "PlayFld", "Aster1(0)") && screenOf(d, "PlayFld").elements
     .filter((e) => e.name.startsWith("Aster1")).map((e) => `${e.left},${e.top}`).join(" ");
   check(!shotA.equals(shotB) && minesA !== minesB, "the mines move between two screenshots");
-  if (shotDir) await page.screenshot({path: path.join(shotDir, "web-playfield.png")});
+  await shoot(d, "PlayFld", "web-playfield.png");
 
   const shipBefore = elementOf(d, "PlayFld", "Ship").left;
   await page.keyboard.down("ArrowLeft");
@@ -173,6 +177,37 @@ try {
   await sleep(500);
   check(!(await dialogOpen()), "a later visit finds its settings (no message)");
   check(elementOf(d, "Options", "Check5").value === chosen, "a reload keeps the settings");
+
+  // Bad input: a browser without WebAssembly, one without Web Audio, one refusing storage.
+  const notesOf = (p) => p.$$eval("#notes div", (lines) => lines.map((l) => l.textContent));
+  const lacking = [["WebAssembly", () => { delete window.WebAssembly; }],
+                   ["Web Audio", () => { delete window.AudioContext; delete window.webkitAudioContext; }]];
+  for (const [what, remove] of lacking) {
+    step = `no ${what}`;
+    const other = await browser.newPage();
+    other.on("pageerror", (e) => problems.push(`${step}: ${e.message}`));
+    await other.evaluateOnNewDocument(remove);
+    await other.goto(url);
+    await sleep(1000);
+    const notes = await notesOf(other);
+    check(notes.some((n) => n.includes(what)), `without ${what} the page says so`);
+    const running = await other.evaluate(() => Boolean(window.Module && Module.calledRun));
+    check(running === (what !== "WebAssembly"),
+          `without ${what} the game ${what === "WebAssembly" ? "does not start" : "still starts"}`);
+    await other.close();
+  }
+  step = "storage refused";
+  const closed = await browser.newPage();
+  closed.on("pageerror", (e) => problems.push(`${step}: ${e.message}`));
+  await closed.evaluateOnNewDocument(() => Object.defineProperty(window, "localStorage", {
+    get() { throw new DOMException("refused", "SecurityError"); }}));
+  await closed.goto(url);
+  await closed.waitForFunction(() => document.getElementById("message").open, {timeout: 10000});
+  await closed.click("#message-ok");
+  await closed.waitForFunction(() => document.querySelector(".window[style*=block]"), {timeout: 5000});
+  const refusals = (await notesOf(closed)).filter((n) => n.includes("keeps no settings"));
+  check(refusals.length === 1, "refused storage: the game runs and says so once");
+  await closed.close();
 } catch (error) {
   failures.push(`${step}: ${error.message}`);
   console.log(`FAIL ${step}: ${error.stack}`);
