@@ -63,17 +63,21 @@ TextRaster::Sized* TextRaster::Get(const Font& font, int scale) {
     return sized_.emplace(key, std::move(sized)).first->second.get();
 }
 
+float TextRaster::Advance(const Sized& s, const std::string& line, std::size_t i) const {
+    // From letter i to the next: its advance and the kerning of the pair.
+    const int c = static_cast<unsigned char>(line[i]);
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(s.info, c, &advance, &bearing);
+    float x = static_cast<float>(advance) * s.scale;
+    if (i + 1 < line.size())
+        x += s.scale * static_cast<float>(stbtt_GetCodepointKernAdvance(
+                           s.info, c, static_cast<unsigned char>(line[i + 1])));
+    return x;
+}
+
 int TextRaster::LineWidth(const Sized& s, const std::string& line) const {
     float x = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const int c = static_cast<unsigned char>(line[i]);
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(s.info, c, &advance, &bearing);
-        x += static_cast<float>(advance) * s.scale;
-        if (i + 1 < line.size())
-            x += s.scale * static_cast<float>(stbtt_GetCodepointKernAdvance(
-                               s.info, c, static_cast<unsigned char>(line[i + 1])));
-    }
+    for (std::size_t i = 0; i < line.size(); ++i) x += Advance(s, line, i);
     return static_cast<int>(std::ceil(x));
 }
 
@@ -106,12 +110,7 @@ void TextRaster::DrawLine(const Sized& s, const std::string& line, int left, int
                 }
             }
         }
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(s.info, c, &advance, &bearing);
-        x += static_cast<float>(advance) * s.scale;
-        if (i + 1 < line.size())
-            x += s.scale * static_cast<float>(stbtt_GetCodepointKernAdvance(
-                               s.info, c, static_cast<unsigned char>(line[i + 1])));
+        x += Advance(s, line, i);
     }
     if (s.underline) {
         // Under the baseline by a tenth of the line, a fifteenth of it thick.

@@ -37,6 +37,7 @@ class TextRaster {
     struct Face;
     struct Sized;
     Sized* Get(const Font& font, int scale);
+    float Advance(const Sized& sized, const std::string& line, std::size_t i) const;
     int LineWidth(const Sized& sized, const std::string& line) const;
     void DrawLine(const Sized& sized, const std::string& line, int x, int baseline,
                   TextMask& mask) const;

@@ -3,8 +3,8 @@
 // settings once; the title screen appears in place; Start opens the options screen; Start there
 // runs the alert and begins a game; the mines move; an arrow key moves the sub; Pause stops the
 // field; a reload keeps the settings; the console shows no error. Prints the time to the title
-// screen and the tick period's figures. With SCREENSHOT_DIR, writes web-title.png,
-// web-options.png and web-playfield.png there.
+// screen and the tick period's figures (over DROWNLIGHT_TICK_SECONDS of play, 4 unless set). With
+// SCREENSHOT_DIR, writes web-title.png, web-options.png and web-playfield.png there.
 import fs from "node:fs";
 import http from "node:http";
 import os from "node:os";
@@ -149,7 +149,7 @@ try {
   // The tick's period over a few seconds of play.
   step = "ticks";
   const gapsBefore = d.tickGaps.length;
-  await sleep(4000);
+  await sleep(1000 * Number(process.env.DROWNLIGHT_TICK_SECONDS || 4));
   d = await describe();
   const gaps = d.tickGaps.slice(gapsBefore >= 2000 ? 0 : gapsBefore);
   if (gaps.length > 10) {
