@@ -201,6 +201,7 @@ WebPlatform::ScreenCanvas* WebPlatform::Find(int id) {
 }
 
 bool WebPlatform::KeysToGame() const {
+    if (messageOpen_) return false;
     for (const auto& [screen, c] : canvases_)
         if (c.id == focused_) return c.shown && screen->Name == kPlayField;
     return false;
@@ -269,8 +270,8 @@ void WebPlatform::HandleMouse(const Event& event) {
     switch (event.kind) {
         case Event::MouseMove: {
             const bool coin = hit >= 0 && screen.at(hit).PointerOver;
-            if (coin != coinShown_) {
-                coinShown_ = coin;
+            if (coin != c->coin) {
+                c->coin = coin;
                 dl_set_coin(c->id, coin ? 1 : 0);
             }
             break;
@@ -388,7 +389,9 @@ void WebPlatform::SleepUntilMs(std::int64_t deadline) {
 void WebPlatform::MessageBox(const std::string& title, const std::string& text) {
     PaintAll();
     dl_show_message(title.empty() ? "Drownlight" : title.c_str(), text.c_str());
+    messageOpen_ = true;
     while (dl_message_open()) emscripten_sleep(16);
+    messageOpen_ = false;
     // What was pressed to dismiss it belongs to the dialog, not to the game; releases still
     // count.
     std::deque<Event> kept;

@@ -65,7 +65,8 @@ class WebPlatform : public Platform {
         bool repeat = false;
     };
     void Queue(const Event& event) { queue_.push_back(event); }
-    // Whether keys should be kept from the page (the play field has the keyboard).
+    // Whether keys should be kept from the page (the play field has the keyboard and no message
+    // is open).
     bool KeysToGame() const;
 
     // For the page's tests: the scale, each loaded screen with its elements' names, boxes
@@ -79,6 +80,7 @@ class WebPlatform : public Platform {
         int id = 0;
         std::unique_ptr<FramePainter> painter;
         bool shown = false;
+        bool coin = false;  // the coin pointer is shown over it
         int x = 0, y = 0, width = 0, height = 0;
     };
 
@@ -103,7 +105,7 @@ class WebPlatform : public Platform {
     std::deque<Event> queue_;
     KeyRepeat repeat_;
     std::mt19937 generator_;
-    bool coinShown_ = false;
+    bool messageOpen_ = false;  // the dialog has the keyboard
     int pressedCanvas_ = 0;
     int pressedIndex_ = -1;
     std::string storedSettings_;   // CFG.INI as last kept in the browser
