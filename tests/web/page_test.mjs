@@ -108,6 +108,16 @@ try {
   };
   await shoot(d, "UnivTS", "web-title.png");
 
+  step = "coin pointer";
+  {
+    const begin = elementOf(d, "UnivTS", "Begin");
+    await page.mouse.move(titleBox.x + (begin.left + begin.width / 2) * d.scale / kTwips,
+                          titleBox.y + (begin.top + begin.height / 2) * d.scale / kTwips);
+    await sleep(200);
+    const cursor = await page.$eval(`#dl-screen-${title.id}`, (c) => c.style.cursor);
+    check(cursor.startsWith("url("), "the coin pointer shows over Start");
+  }
+
   step = "options";
   await click(d, "UnivTS", "Begin");
   d = await waitFor("the options screen", shown("Options"));
@@ -124,6 +134,10 @@ try {
   await waitFor("the alert", (x) => elementOf(x, "Options", "GReady").visible, 3000);
   d = await waitFor("the play field", shown("PlayFld"), 10000);
   check(Date.now() - started >= 2000, "the game begins after the alert");
+  const stored = await page.evaluate(() => localStorage.getItem("drownlight/CFG.INI"));
+  check(stored === ` 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n ${chosen} \r\n`,
+        "Start keeps the six lines of CFG.INI in the browser's storage");
+  check(await page.evaluate(() => Module.page.soundsStarted) > 0, "the game's sounds play");
 
   step = "play";
   await sleep(300);
@@ -177,6 +191,15 @@ try {
   await sleep(500);
   check(!(await dialogOpen()), "a later visit finds its settings (no message)");
   check(elementOf(d, "Options", "Check5").value === chosen, "a reload keeps the settings");
+
+  step = "damaged settings";
+  await page.evaluate(() => localStorage.setItem("drownlight/CFG.INI", "\u0001garbage\r\n"));
+  await page.reload();
+  await page.waitForFunction(() => document.getElementById("message").open, {timeout: 10000});
+  check(/CFG\.INI/.test(await page.$eval("#message-text", (e) => e.textContent)),
+        "damaged stored settings are reported as a damaged file is");
+  await page.click("#message-ok");
+  await waitFor("the title screen after the damaged settings", shown("UnivTS"));
 
   // Bad input: a browser without WebAssembly, one without Web Audio, one refusing storage.
   const notesOf = (p) => p.$$eval("#notes div", (lines) => lines.map((l) => l.textContent));
