@@ -174,6 +174,20 @@ try {
                 `99th percentile deviation from 39 ms: ${p99.toFixed(2)} ms`);
   }
 
+  // A tab the browser held back (here the page is kept busy for 1.5 s, so no timer can fire)
+  // comes back without a burst of catch-up ticks.
+  step = "background";
+  const heldGaps = (await describe()).tickGaps.length;
+  await page.evaluate(() => { const end = performance.now() + 1500; while (performance.now() < end); });
+  await sleep(1000);
+  const afterGaps = (await describe()).tickGaps.slice(heldGaps);
+  // The gap across the hold itself is long; none after it may be short.
+  check(afterGaps.length > 5 && Math.min(...afterGaps) >= 20,
+        "after the tab comes back the ticks keep their pace " +
+        `(gaps from ${Math.min(...afterGaps).toFixed(1)} to ${Math.max(...afterGaps).toFixed(1)} ms)`);
+  const resumed = await describe();
+  check(screenOf(resumed, "PlayFld").shown, "the game goes on after the tab comes back");
+
   step = "pause";
   await page.keyboard.press("Pause");
   await sleep(200);
