@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -43,8 +44,9 @@ std::optional<double> ParseDecimal(std::string_view text) {
     const std::string copy(text);
     errno = 0;
     const double value = std::strtod(copy.c_str(), nullptr);
-    // Too large is an error; too small to tell from zero reads as the nearest value.
-    if (errno == ERANGE && (value > 1.0 || value < -1.0)) return std::nullopt;
+    // Out of range as from_chars has it: too large for a double, or so small that it reads as
+    // zero. The tiny values a double still holds (below its normal range) are kept.
+    if (errno == ERANGE && (value == 0.0 || std::isinf(value))) return std::nullopt;
     return value;
 }
 

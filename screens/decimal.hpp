@@ -10,7 +10,7 @@ namespace drownlight {
 // The whole text as a decimal number: an optional minus, digits with an optional point (at
 // least one digit), an optional exponent (e or E, an optional sign, digits). Rounded to the
 // nearest double. Nothing for anything else: blanks, a plus sign, hexadecimal, "inf" and "nan",
-// and a number too large for a double.
+// and a number too large for a double or too small to tell from zero.
 std::optional<double> ParseDecimal(std::string_view text);
 
 }  // namespace drownlight

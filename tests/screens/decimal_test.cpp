@@ -20,7 +20,7 @@ TEST(DecimalTest, ReadsTheDecimalForms) {
         {"0", 0.0},       {"-0", -0.0},    {"1", 1.0},      {"01", 1.0},
         {"1.", 1.0},      {".5", 0.5},     {"-.5", -0.5},   {"1.0", 1.0},
         {"0.999", 0.999}, {"1e0", 1.0},    {"1E+2", 100.0}, {"25e-1", 2.5},
-        {"-3.25", -3.25}, {"1e-400", 0.0}, {"0.1", 0.1},    {"123456789", 123456789.0},
+        {"-3.25", -3.25}, {"0e-400", 0.0}, {"0.1", 0.1},    {"123456789", 123456789.0},
     };
     for (const auto& c : cases) {
         const std::optional<double> value = ParseDecimal(c.text);
@@ -32,8 +32,9 @@ TEST(DecimalTest, ReadsTheDecimalForms) {
 
 TEST(DecimalTest, RefusesEverythingElse) {
     for (const char* text :
-         {"",     "-",   ".",    "-.",  "+1",       " 1",  "1 ",    "1e",     "1e+", "e5", "1.2.3",
-          "0x10", "inf", "-inf", "nan", "infinity", "1,5", "1e999", "-1e999", "1d",  "١"})
+         {"",    "-",     ".",      "-.",     "+1",      " 1",   "1 ",  "1e",
+          "1e+", "e5",    "1.2.3",  "0x10",   "inf",     "-inf", "nan", "infinity",
+          "1,5", "1e999", "-1e999", "1e-400", "-1e-400", "1d",   "١"})
         EXPECT_FALSE(ParseDecimal(text).has_value()) << text;
 }
 
@@ -46,6 +47,7 @@ TEST(DecimalTest, RoundsAsFromCharsDoes) {
                            "0.99999999999999995",
                            "2.2250738585072011e-308",
                            "4.9e-324",
+                           "1e-310",
                            "1.7976931348623157e308",
                            "0.12345678901234567890123456789",
                            "9007199254740993",
