@@ -92,6 +92,8 @@ try {
   let d = await waitFor("the title screen", shown("UnivTS"));
   await sleep(300);
   check(await page.title() === "Drownlight", "the page's title is Drownlight");
+  check((await page.$eval("#icon", (l) => l.href)).startsWith("data:image/png"),
+        "the game's emblem is the page's icon");
   const title = screenOf(d, "UnivTS");
   const place = await page.$eval(`#dl-window-${title.id}`, (w) => [parseInt(w.style.left),
                                  parseInt(w.style.top), w.parentElement.clientWidth]);
