@@ -225,7 +225,14 @@ try {
   check(/CFG\.INI/.test(await page.$eval("#message-text", (e) => e.textContent)),
         "damaged stored settings are reported as a damaged file is");
   await page.click("#message-ok");
-  await waitFor("the title screen after the damaged settings", shown("UnivTS"));
+  d = await waitFor("the title screen after the damaged settings", shown("UnivTS"));
+
+  step = "exit";
+  await click(d, "UnivTS", "Quit");
+  await page.waitForFunction(() => document.querySelectorAll("canvas").length === 0 &&
+                             /ended/.test(document.getElementById("notes").textContent),
+                             {timeout: 5000});
+  check(true, "x ends the game and the page says so");
 
   // Bad input: a browser without WebAssembly, one without Web Audio, one refusing storage.
   const notesOf = (p) => p.$$eval("#notes div", (lines) => lines.map((l) => l.textContent));
