@@ -6,6 +6,9 @@ scripts/install-deps.sh
 scripts/build.sh
 (cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
 
+# ---- The browser build: drownlight-sim in WebAssembly under node, and the page in chromium.
+scripts/test-web.sh
+
 # ---- Sanitizers: the whole suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (about 10 minutes of building on two cores).
 scripts/sanitize.sh

@@ -16,6 +16,7 @@
 #include "game/treasure.hpp"
 #include "game/volley.hpp"
 #include "input/joystick.hpp"
+#include "screens/decimal.hpp"
 
 namespace drownlight {
 
@@ -107,12 +108,10 @@ constexpr long long kInt32Min = std::numeric_limits<std::int32_t>::min();
 constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
 
 double Draw(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !(value >= 0.0 && value < 1.0))
+    const std::optional<double> value = ParseDecimal(text);
+    if (!value || !(*value >= 0.0 && *value < 1.0))
         throw ScenarioError("bad number '" + std::string(text) + "' (a draw is 0 <= R < 1)");
-    return value;
+    return *value;
 }
 
 // ---- The names a scenario may use.

@@ -7,13 +7,13 @@
 
 #include <cctype>
 #include <cerrno>
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 
 #include "game/game.hpp"
 #include "screens/boxes.hpp"
+#include "screens/decimal.hpp"
 
 namespace drownlight {
 
@@ -58,11 +58,7 @@ std::optional<double> Number(std::string_view s) {
     if (first >= s.size() ||
         !(std::isdigit(static_cast<unsigned char>(s[first])) || s[first] == '.'))
         return std::nullopt;
-    double value = 0;
-    const auto [end, error] =
-        std::from_chars(s.data(), s.data() + s.size(), value, std::chars_format::general);
-    if (error != std::errc{} || end != s.data() + s.size()) return std::nullopt;
-    return value;
+    return ParseDecimal(s);
 }
 
 // A file the player made read-only is made writable again, so that Start can rewrite it.

@@ -4,11 +4,14 @@ set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-liberation
           libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-utils
           desktop-file-utils appstream lintian dpkg-dev debootstrap wget
-          x11-apps xfonts-base openbox libxdamage-dev)
+          x11-apps xfonts-base openbox libxdamage-dev
+          emscripten binaryen libstb-dev fonttools chromium nodejs)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# npm comes with some builds of node; Debian's own package only where it did not.
+command -v npm >/dev/null || missing+=(npm)
 [ ${#missing[@]} -eq 0 ] && exit 0
 echo "Installing: ${missing[*]}"
 sudo=""

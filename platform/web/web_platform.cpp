@@ -1,0 +1,480 @@
+#include "platform/web/web_platform.hpp"
+
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+
+#include "assets/resources.hpp"
+#include "platform/headless/headless_platform.hpp"
+#include "screens/settings.hpp"
+
+// The page's side (index.html defines Module.page): frames, dialog, sound, storage, cursor.
+// clang-format off
+EM_JS(void, dl_create_screen, (int id), { Module.page.createScreen(id); });
+EM_JS(void, dl_remove_screen, (int id), { Module.page.removeScreen(id); });
+EM_JS(void, dl_place_screen, (int id, int x, int y, int width, int height),
+      { Module.page.placeScreen(id, x, y, width, height); });
+EM_JS(void, dl_show_screen, (int id, int shown), { Module.page.showScreen(id, shown !== 0); });
+EM_JS(void, dl_put_frame, (int id, const void* pixels, int width, int height), {
+    Module.page.putFrame(id, new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
+                         width, height);
+});
+EM_JS(void, dl_set_coin, (int id, int on), { Module.page.setCoin(id, on !== 0); });
+EM_JS(void, dl_make_images, (const void* emblem, int ew, int eh, const void* coin, int cw,
+                             int ch, int hotX, int hotY), {
+    const copy = (p, w, h) => p ? new Uint8ClampedArray(HEAPU8.slice(p, p + w * h * 4)) : null;
+    Module.page.makeImages(copy(emblem, ew, eh), ew, eh, copy(coin, cw, ch), cw, ch, hotX, hotY);
+});
+EM_JS(int, dl_viewport_width, (), { return Module.page.viewportWidth(); });
+EM_JS(int, dl_viewport_height, (), { return Module.page.viewportHeight(); });
+EM_JS(void, dl_show_message, (const char* title, const char* text),
+      { Module.page.showMessage(UTF8ToString(title), UTF8ToString(text)); });
+EM_JS(int, dl_message_open, (), { return Module.page.messageOpen() ? 1 : 0; });
+EM_JS(void, dl_play_sound, (const void* wav, int size),
+      { Module.page.playSound(HEAPU8.slice(wav, wav + size)); });
+EM_JS(int, dl_settings_load, (char* buffer, int capacity), {
+    const text = Module.page.loadSettings();
+    if (text === null) return -1;
+    const n = Math.min(text.length, capacity);
+    for (let i = 0; i < n; i++) HEAPU8[buffer + i] = text.charCodeAt(i) & 255;
+    return n;
+});
+EM_JS(void, dl_settings_save, (const char* text, int size), {
+    let s = "";
+    for (let i = 0; i < size; i++) s += String.fromCharCode(HEAPU8[text + i]);
+    Module.page.saveSettings(s);
+});
+// clang-format on
+
+namespace drownlight {
+
+namespace {
+
+constexpr const char* kPlayField = "PlayFld";
+constexpr const char* kSettingsFile = "CFG.INI";
+// While nothing is due the loop looks at the page's events this often.
+constexpr double kPollMs = 8;
+// How many tick gaps Describe reports.
+constexpr std::size_t kTickGapsKept = 2000;
+
+// The keys the play field takes from the page (the game's own keys), kept from the browser
+// (no scrolling with arrows and Space).
+bool GameKey(int code) {
+    static constexpr int kKeys[] = {37, 38, 39, 40, 16, 32, 27, 19};
+    return std::find(std::begin(kKeys), std::end(kKeys), code) != std::end(kKeys);
+}
+
+WebPlatform* g_platform = nullptr;
+
+EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
+    if (!g_platform || key->keyCode == 0) return EM_FALSE;
+    const int code = static_cast<int>(key->keyCode);
+    g_platform->Queue(
+        {type == EMSCRIPTEN_EVENT_KEYDOWN ? WebPlatform::Event::KeyDown : WebPlatform::Event::KeyUp,
+         -1, code, 0, key->repeat != 0});
+    return g_platform->KeysToGame() && GameKey(code) ? EM_TRUE : EM_FALSE;
+}
+
+EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void* data) {
+    if (!g_platform) return EM_FALSE;
+    WebPlatform::Event::Kind kind = WebPlatform::Event::MouseMove;
+    if (type == EMSCRIPTEN_EVENT_MOUSEDOWN) kind = WebPlatform::Event::MouseDown;
+    if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = WebPlatform::Event::MouseUp;
+    if (kind != WebPlatform::Event::MouseMove && mouse->button != 0) return EM_FALSE;
+    const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
+    g_platform->Queue(
+        {kind, id, static_cast<int>(mouse->targetX), static_cast<int>(mouse->targetY), false});
+    return EM_FALSE;
+}
+
+EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
+    if (g_platform) g_platform->Queue({WebPlatform::Event::Blur});
+    return EM_FALSE;
+}
+
+std::string JsonText(const std::string& text) {
+    std::string out = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
+    }
+    return out + "\"";
+}
+
+std::string CanvasSelector(int id) {
+    return "#dl-screen-" + std::to_string(id);
+}
+
+std::string ReadSettingsFile() {
+    std::ifstream in(kSettingsFile, std::ios::binary);
+    if (!in) return {};
+    std::string text(kSettingsReadLimit, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    return text;
+}
+
+}  // namespace
+
+WebPlatform::WebPlatform() {
+    Reseed();
+}
+
+WebPlatform::~WebPlatform() {
+    if (g_platform == this) g_platform = nullptr;
+}
+
+void WebPlatform::Open() {
+    g_platform = this;
+    viewportWidth_ = std::max(dl_viewport_width(), 1);
+    viewportHeight_ = std::max(dl_viewport_height(), 1);
+    scale_.scale = ChooseScale(viewportHeight_);
+
+    const PictureData emblem = PictureResource(pictures::Emblem);
+    const PictureData coin = PictureResource(pictures::CoinPointer);
+    dl_make_images(emblem.width > 0 ? emblem.rgba.data() : nullptr, emblem.width, emblem.height,
+                   coin.width > 0 ? coin.rgba.data() : nullptr, coin.width, coin.height,
+                   CoinPointerHotSpotX, CoinPointerHotSpotY);
+
+    // The stored CFG.INI becomes the working folder's, where the game reads it.
+    std::string stored(kSettingsReadLimit, '\0');
+    const int size = dl_settings_load(stored.data(), static_cast<int>(stored.size()));
+    if (size >= 0) {
+        stored.resize(static_cast<std::size_t>(size));
+        std::ofstream(kSettingsFile, std::ios::binary | std::ios::trunc) << stored;
+        storedSettings_ = stored;
+    }
+
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
+    emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
+    emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
+}
+
+int WebPlatform::DesktopWidthTwips() {
+    return viewportWidth_ / scale_.scale * kTwipsPerGamePixel;
+}
+
+int WebPlatform::DesktopHeightTwips() {
+    return viewportHeight_ / scale_.scale * kTwipsPerGamePixel;
+}
+
+void WebPlatform::ScreenLoaded(Screen& screen) {
+    if (canvases_.count(&screen)) return;
+    ScreenCanvas c;
+    c.screen = &screen;
+    c.id = nextId_++;
+    c.painter = std::make_unique<FramePainter>(scale_, text_);
+    c.width = c.height = -1;  // placed at the first paint
+    dl_create_screen(c.id);
+    const std::string selector = CanvasSelector(c.id);
+    void* data = reinterpret_cast<void*>(static_cast<std::intptr_t>(c.id));
+    emscripten_set_mousedown_callback(selector.c_str(), data, EM_TRUE, OnMouse);
+    emscripten_set_mouseup_callback(selector.c_str(), data, EM_TRUE, OnMouse);
+    emscripten_set_mousemove_callback(selector.c_str(), data, EM_TRUE, OnMouse);
+    canvases_.emplace(&screen, std::move(c));
+}
+
+void WebPlatform::ScreenUnloaded(Screen& screen) {
+    const auto found = canvases_.find(&screen);
+    if (found == canvases_.end()) return;
+    const int id = found->second.id;
+    const std::string selector = CanvasSelector(id);
+    emscripten_set_mousedown_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
+    emscripten_set_mouseup_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
+    emscripten_set_mousemove_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
+    dl_remove_screen(id);
+    if (pressedCanvas_ == id) pressedCanvas_ = 0;
+    if (focused_ == id) focused_ = 0;
+    canvases_.erase(found);
+}
+
+WebPlatform::ScreenCanvas* WebPlatform::Find(int id) {
+    for (auto& [screen, c] : canvases_)
+        if (c.id == id) return &c;
+    return nullptr;
+}
+
+bool WebPlatform::KeysToGame() const {
+    if (messageOpen_) return false;
+    for (const auto& [screen, c] : canvases_)
+        if (c.id == focused_) return c.shown && screen->Name == kPlayField;
+    return false;
+}
+
+void WebPlatform::Sync(ScreenCanvas& c) {
+    const Screen& s = *c.screen;
+    const int x = static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
+    const int y = static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
+    const int width = scale_.Span(0, s.ClientWidth), height = scale_.Span(0, s.ClientHeight);
+    if (x != c.x || y != c.y || width != c.width || height != c.height) {
+        c.x = x;
+        c.y = y;
+        c.width = width;
+        c.height = height;
+        dl_place_screen(c.id, x, y, std::max(width, 1), std::max(height, 1));
+    }
+    if (s.Visible != c.shown) {
+        c.shown = s.Visible;
+        dl_show_screen(c.id, c.shown ? 1 : 0);
+        if (c.shown) focused_ = c.id;  // a screen that appears takes the keyboard
+    }
+}
+
+void WebPlatform::PaintAll() {
+    for (auto& [screen, c] : canvases_) {
+        Sync(c);
+        if (!c.shown) continue;
+        c.painter->Paint(*c.screen);
+        dl_put_frame(c.id, c.painter->Pixels(), c.painter->Width(), c.painter->Height());
+    }
+}
+
+int WebPlatform::HitTest(const Screen& screen, int x, int y) const {
+    for (int i = static_cast<int>(screen.Elements.size()) - 1; i >= 0; --i) {
+        const Element& e = screen.at(i);
+        if (!e.Visible || (e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox))
+            continue;
+        if (x >= scale_.Px(e.Left) && x < scale_.Px(e.Left + e.Width) && y >= scale_.Px(e.Top) &&
+            y < scale_.Px(e.Top + e.Height))
+            return i;
+    }
+    return -1;
+}
+
+void WebPlatform::HandleKey(const Event& event) {
+    if (event.kind == Event::KeyUp) {
+        repeat_.Release(event.code);
+        return;
+    }
+    if (!KeysToGame()) return;  // keys are the play field's
+    if (event.repeat) {
+        // The browser's own repeat stands in only while the game has not asked for its own.
+        if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(event.code);
+        return;
+    }
+    repeat_.Press(event.code, NowMs());
+    if (sink_) sink_->OnKeyDown(event.code);
+}
+
+void WebPlatform::HandleMouse(const Event& event) {
+    ScreenCanvas* c = Find(event.screen);
+    if (!c) return;
+    Screen& screen = *c->screen;
+    const int hit = HitTest(screen, event.code, event.y);
+    switch (event.kind) {
+        case Event::MouseMove: {
+            const bool coin = hit >= 0 && screen.at(hit).PointerOver;
+            if (coin != c->coin) {
+                c->coin = coin;
+                dl_set_coin(c->id, coin ? 1 : 0);
+            }
+            break;
+        }
+        case Event::MouseDown:
+            focused_ = c->id;
+            pressedCanvas_ = c->id;
+            pressedIndex_ = hit;
+            break;
+        case Event::MouseUp: {
+            // A click is a press and a release on the same button or check box.
+            const bool click = pressedCanvas_ == c->id && hit >= 0 && hit == pressedIndex_;
+            pressedCanvas_ = 0;
+            pressedIndex_ = -1;
+            if (click && sink_) {
+                sink_->OnClick(screen, hit);
+                KeepSettings();  // Start writes CFG.INI
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+void WebPlatform::Dispatch(const Event& event) {
+    switch (event.kind) {
+        case Event::KeyDown:
+        case Event::KeyUp:
+            HandleKey(event);
+            break;
+        case Event::Blur:
+            repeat_.ReleaseAll();  // the key-up will go elsewhere
+            break;
+        default:
+            HandleMouse(event);
+            break;
+    }
+}
+
+bool WebPlatform::DrainEvents() {
+    bool any = false;
+    // A handler run from here may pump again: take each event off the queue before handling it.
+    while (!queue_.empty()) {
+        const Event event = queue_.front();
+        queue_.pop_front();
+        Dispatch(event);
+        any = true;
+    }
+    return any;
+}
+
+void WebPlatform::RepeatKeys() {
+    if (repeat_.Deadline() < 0) return;
+    if (!KeysToGame()) {
+        repeat_.ReleaseAll();
+        return;
+    }
+    const int code = repeat_.Due(NowMs());
+    if (code != 0 && sink_) sink_->OnKeyDown(code);
+}
+
+void WebPlatform::PumpEvents() {
+    DrainEvents();
+    RepeatKeys();
+    PaintAll();
+}
+
+void WebPlatform::KeepSettings() {
+    const std::string text = ReadSettingsFile();
+    if (text.empty() || text == storedSettings_) return;
+    storedSettings_ = text;
+    dl_settings_save(text.data(), static_cast<int>(text.size()));
+}
+
+std::string WebPlatform::Describe() const {
+    std::string out = "{\"scale\": " + std::to_string(scale_.scale) + ", \"screens\": [";
+    bool firstScreen = true;
+    for (const auto& [screen, c] : canvases_) {
+        out += std::string(firstScreen ? "" : ", ") + "{\"name\": " + JsonText(screen->Name) +
+               ", \"id\": " + std::to_string(c.id) + ", \"left\": " + std::to_string(screen->Left) +
+               ", \"top\": " + std::to_string(screen->Top) +
+               ", \"shown\": " + (c.shown ? "true" : "false") + ", \"elements\": [";
+        firstScreen = false;
+        for (std::size_t i = 0; i < screen->Elements.size(); ++i) {
+            const Element& e = screen->Elements[i];
+            out += std::string(i ? ", " : "") + "{\"name\": " + JsonText(e.Name) +
+                   ", \"left\": " + std::to_string(e.Left) + ", \"top\": " + std::to_string(e.Top) +
+                   ", \"width\": " + std::to_string(e.Width) +
+                   ", \"height\": " + std::to_string(e.Height) +
+                   ", \"visible\": " + (e.Visible ? "true" : "false") +
+                   ", \"value\": " + std::to_string(e.Value) + "}";
+        }
+        out += "]}";
+    }
+    out += "], \"tickGaps\": [";
+    for (std::size_t i = 0; i < tickGaps_.size(); ++i)
+        out += (i ? ", " : "") + std::to_string(tickGaps_[i]);
+    return out + "]}";
+}
+
+std::int64_t WebPlatform::NowMs() {
+    return static_cast<std::int64_t>(std::floor(emscripten_get_now()));
+}
+
+void WebPlatform::SleepUntilMs(std::int64_t deadline) {
+    // The page goes on meanwhile; what it queues waits for the next pump.
+    for (;;) {
+        const double left = static_cast<double>(deadline) - emscripten_get_now();
+        if (left <= 0) return;
+        emscripten_sleep(static_cast<unsigned>(std::ceil(left)));
+    }
+}
+
+void WebPlatform::MessageBox(const std::string& title, const std::string& text) {
+    PaintAll();
+    dl_show_message(title.empty() ? "Drownlight" : title.c_str(), text.c_str());
+    messageOpen_ = true;
+    while (dl_message_open()) emscripten_sleep(16);
+    messageOpen_ = false;
+    // What was pressed to dismiss it belongs to the dialog, not to the game; releases still
+    // count.
+    std::deque<Event> kept;
+    for (const Event& e : queue_)
+        if (e.kind == Event::KeyUp || e.kind == Event::Blur || e.kind == Event::MouseMove)
+            kept.push_back(e);
+    queue_ = kept;
+}
+
+bool WebPlatform::SetKeyRepeat(int delayMs, int intervalMs) {
+    repeat_.Set(delayMs, intervalMs);
+    return true;
+}
+
+void WebPlatform::Reseed() {
+    generator_.seed(
+        static_cast<std::uint32_t>(static_cast<std::int64_t>(emscripten_get_now() * 1000.0) ^
+                                   static_cast<std::int64_t>(time(nullptr))));
+}
+
+double WebPlatform::Random() {
+    return static_cast<double>(generator_()) / 4294967296.0;
+}
+
+void WebPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
+    const double start = emscripten_get_now();
+    if (!wav.empty()) dl_play_sound(wav.data(), static_cast<int>(wav.size()));
+    if (wait)
+        SleepUntilMs(static_cast<std::int64_t>(std::ceil(start)) +
+                     HeadlessPlatform::SoundLengthMs(wav));
+}
+
+void WebPlatform::Run(const LoopHooks& hooks) {
+    double next = -1;  // the timer's next deadline, ms; -1 while it is stopped
+    int running = 0;
+    double lastTick = -1;  // when the running timer last ticked
+    PaintAll();
+    while (!hooks.finished()) {
+        const int interval = hooks.timerInterval();
+        if (interval <= 0) {
+            next = -1;
+        } else if (next < 0 || interval != running) {
+            next = emscripten_get_now() + interval;  // the timer (re)starts: one interval on
+            lastTick = -1;
+        }
+        running = interval;
+
+        if (next >= 0 && emscripten_get_now() >= next) {
+            const double now = emscripten_get_now();
+            if (lastTick >= 0) tickGaps_.push_back(now - lastTick);
+            if (tickGaps_.size() > kTickGapsKept) tickGaps_.pop_front();
+            lastTick = now;
+            hooks.tick();
+            if (hooks.finished()) break;
+            PaintAll();
+            // Deadlines follow one another without drift; a tick that ran past the next one (a
+            // level's end, or a tab the browser held back) starts the count afresh: no burst.
+            const double after = emscripten_get_now();
+            next += interval;
+            if (next <= after) {
+                next = after + interval;
+                lastTick = -1;  // a held tick is the game's doing, not the timer's period
+            }
+            continue;
+        }
+
+        if (DrainEvents()) PaintAll();
+        if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
+            RepeatKeys();
+            PaintAll();
+        }
+        if (hooks.finished()) break;
+        double wait = kPollMs;
+        if (next >= 0) wait = std::min(wait, next - emscripten_get_now());
+        if (wait > 0) emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
+    }
+}
+
+}  // namespace drownlight
+
+// The tests' look inside the running page (UTF8ToString(Module._drownlight_describe())).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* drownlight_describe() {
+    static std::string text;
+    text = drownlight::g_platform ? drownlight::g_platform->Describe() : "{}";
+    return text.c_str();
+}

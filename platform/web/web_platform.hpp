@@ -1,0 +1,115 @@
+// The browser's window layer: each loaded screen is a canvas in its own positioned frame on the
+// page, drawn by a FramePainter; keys, clicks and the page's end handed to the program; the
+// timer loop; the clock; the message box as a modal dialog; random draws; sounds through Web
+// Audio; CFG.INI kept in the browser's storage.
+//
+// The page's event handlers only queue what happened. The game's loop, its waits inside a tick
+// and its waiting sounds sleep with Asyncify (the page runs meanwhile), and the queued events
+// reach the program at its pumps, as on the desktop.
+//
+// Sizes: the browser's viewport, in CSS pixels, is the desktop. Each game pixel becomes scale x
+// scale CSS pixels, the scale chosen as the desktop program chooses it.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "platform/platform.hpp"
+#include "platform/sdl/key_repeat.hpp"
+#include "platform/sdl/sdl_scale.hpp"
+#include "platform/web/frame_painter.hpp"
+#include "platform/web/text_raster.hpp"
+
+namespace drownlight {
+
+class WebPlatform : public Platform {
+  public:
+    WebPlatform();
+    ~WebPlatform() override;
+    WebPlatform(const WebPlatform&) = delete;
+    WebPlatform& operator=(const WebPlatform&) = delete;
+
+    // Reads the viewport, sets the page's icon and cursor, restores CFG.INI from the browser's
+    // storage into the working folder, and starts listening for keys.
+    void Open();
+
+    int DesktopWidthTwips() override;
+    int DesktopHeightTwips() override;
+    int TwipsPerPixelX() override { return kTwipsPerGamePixel; }
+    int TwipsPerPixelY() override { return kTwipsPerGamePixel; }
+    void ScreenLoaded(Screen& screen) override;
+    void ScreenUnloaded(Screen& screen) override;
+    void PumpEvents() override;
+    std::int64_t NowMs() override;
+    void SleepUntilMs(std::int64_t deadline) override;
+    void MessageBox(const std::string& title, const std::string& text) override;
+    bool MovePointer(const Screen&, int, int) override { return false; }  // browsers refuse
+    bool SetKeyRepeat(int delayMs, int intervalMs) override;
+    void Reseed() override;
+    double Random() override;
+    void PlaySound(std::span<const std::uint8_t> wav, bool wait) override;
+    bool JoystickPresent(int) override { return false; }
+    bool JoystickRead(int, JoystickReading&) override { return false; }
+    void Run(const LoopHooks& hooks) override;
+
+    // What the page's handlers queue.
+    struct Event {
+        enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Blur } kind;
+        int screen = -1;  // the canvas's number
+        int code = 0;     // key code, or x for the mouse
+        int y = 0;
+        bool repeat = false;
+    };
+    void Queue(const Event& event) { queue_.push_back(event); }
+    // Whether keys should be kept from the page (the play field has the keyboard and no message
+    // is open).
+    bool KeysToGame() const;
+
+    // For the page's tests: the scale, each loaded screen with its elements' names, boxes
+    // (twips), visibility and values, and the gaps between the latest ticks (ms; a tick the
+    // game held past the next deadline starts a new run of gaps), as JSON.
+    std::string Describe() const;
+
+  private:
+    struct ScreenCanvas {
+        Screen* screen = nullptr;
+        int id = 0;
+        std::unique_ptr<FramePainter> painter;
+        bool shown = false;
+        bool coin = false;  // the coin pointer is shown over it
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    void Dispatch(const Event& event);
+    void HandleKey(const Event& event);
+    void HandleMouse(const Event& event);
+    bool DrainEvents();
+    void RepeatKeys();
+    void PaintAll();
+    void Sync(ScreenCanvas& canvas);
+    ScreenCanvas* Find(int id);
+    int HitTest(const Screen& screen, int x, int y) const;
+    // Copies CFG.INI to the browser's storage when the game has rewritten it.
+    void KeepSettings();
+
+    PixelScale scale_;
+    int viewportWidth_ = 640, viewportHeight_ = 480;
+    TextRaster text_;
+    std::map<const Screen*, ScreenCanvas> canvases_;
+    int nextId_ = 1;
+    int focused_ = 0;  // the canvas that has the keyboard: the last one shown or clicked
+    std::deque<Event> queue_;
+    KeyRepeat repeat_;
+    std::mt19937 generator_;
+    bool messageOpen_ = false;  // the dialog has the keyboard
+    int pressedCanvas_ = 0;
+    int pressedIndex_ = -1;
+    std::string storedSettings_;   // CFG.INI as last kept in the browser
+    std::deque<double> tickGaps_;  // ms between ticks of an unbroken run of the timer
+};
+
+}  // namespace drownlight
