@@ -105,7 +105,7 @@ TEST(FramePainterTest, DrawsWhatTheDesktopDrawsOutsideTheText) {
             SCOPED_TRACE(screen->Name + " at scale " + std::to_string(scale));
             const PixelScale px{scale};
             const int w = px.Span(0, screen->ClientWidth), h = px.Span(0, screen->ClientHeight);
-            Canvas desktop(w, h, scale, PictureResource);
+            Canvas desktop(w, h, scale, DecodePicture);
             ASSERT_TRUE(desktop.Ready());
             desktop.Paint(*screen);
             FramePainter frame(px, text);
