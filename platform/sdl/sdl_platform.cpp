@@ -19,7 +19,6 @@ namespace {
 
 // The play field's screen name: keys belong to it alone.
 constexpr const char* kPlayField = "PlayFld";
-constexpr const char* kCaption = "Drownlight";
 // While nothing is due the loop still looks up four times a second: SDL settles a change of
 // keyboard focus on X only when events are next read.
 constexpr std::int64_t kIdleWaitNs = 250000000;
@@ -189,7 +188,7 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
     w->y =
         desktop_.y + static_cast<int>(std::floor(screen.Top * scale_.scale / kTwipsPerGamePixel));
     // Created hidden, fixed in size; shown when the screen says so.
-    w->window = SDL_CreateWindow(kCaption, w->x, w->y, std::max(w->width, 1),
+    w->window = SDL_CreateWindow(caption_.c_str(), w->x, w->y, std::max(w->width, 1),
                                  std::max(w->height, 1), SDL_WINDOW_HIDDEN);
     if (w->window) {
         w->id = SDL_GetWindowID(w->window);
@@ -278,7 +277,7 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         return;
     }
     // Keys are the play field's; the other screens take none.
-    if (!IsPlayField(FindWindow(key.windowID))) return;
+    if (!keysFromEveryWindow_ && !IsPlayField(FindWindow(key.windowID))) return;
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(code);
@@ -468,7 +467,7 @@ void SdlPlatform::SleepUntilMs(std::int64_t deadline) {
 
 void SdlPlatform::MessageBox(const std::string& title, const std::string& text) {
     SDL_Window* parent = SDL_GetKeyboardFocus();
-    const std::string caption = title.empty() ? kCaption : title;
+    const std::string caption = title.empty() ? caption_ : title;
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
                                  parent) != 0)
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
