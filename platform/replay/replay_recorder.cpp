@@ -1,5 +1,8 @@
 #include "platform/replay/replay_recorder.hpp"
 
+#include <algorithm>
+#include <cstdint>
+
 namespace drownlight {
 
 using replay::Tag;
@@ -24,7 +27,8 @@ ReplayRecorder::ReplayRecorder(Platform& inner) : inner_(inner) {
 
 void ReplayRecorder::Timed(replay::Event event) {
     const std::int64_t now = inner_.NowMs();
-    event.ms = static_cast<std::uint64_t>(std::max<std::int64_t>(now - lastMs_, 0));
+    // A pause longer than the format holds (49 days) is kept as the longest it can say.
+    event.ms = static_cast<std::uint64_t>(std::clamp<std::int64_t>(now - lastMs_, 0, UINT32_MAX));
     lastMs_ = std::max(now, lastMs_);
     replay::WriteEvent(out_, event);
     ++recording_.records;

@@ -23,7 +23,7 @@ TEST_F(LongGameTest, ReplaysTickByTickTenTimesInARow) {
     std::filesystem::remove(folder / "CFG.INI");
 
     // What the recording must cover to be worth replaying.
-    EXPECT_GE(recorded.highestLevel, 2);
+    EXPECT_GE(recorded.highestLevel, 3);
     EXPECT_GE(recorded.levelsCleared, 5);
     EXPECT_GE(recorded.games, 2);
     EXPECT_GE(recorded.pauses, 1);
