@@ -80,14 +80,24 @@ std::span<const std::uint8_t> TakeSection(std::span<const std::uint8_t> bytes, s
     return covered.subspan(8);
 }
 
-void CheckSectionRead(const StreamReader& in, const SectionName& section) {
-    if (!in.AtEnd())
-        throw ReplayError(std::string("damaged: the ") + section.name +
-                          " section holds more than it should");
+void CheckSectionRead(const StreamReader& in) {
+    if (!in.AtEnd()) throw ReplayError("damaged: more than it should hold");
 }
 
-std::int32_t Metric(StreamReader& in) {
-    return static_cast<std::int32_t>(in.Varint(1u << 30));
+// Reads a section's payload; a fault names the section.
+template <typename Parse>
+void InSection(const SectionName& section, Parse&& parse) {
+    try {
+        parse();
+    } catch (const ReplayError& e) {
+        throw ReplayError(std::string(e.what()) + " (" + section.name + " section)");
+    }
+}
+
+std::int32_t Metric(StreamReader& in, std::uint64_t low, std::uint64_t high) {
+    const std::uint64_t value = in.Varint(high);
+    if (value < low) throw ReplayError("damaged: the header is out of range");
+    return static_cast<std::int32_t>(value);
 }
 
 // Walks the whole stream once: every record readable, the pumps closed, the summary true.
@@ -188,10 +198,10 @@ void StreamWriter::Reading(const JoystickReading& reading) {
 }
 
 Tag StreamReader::PeekTag() const {
-    if (AtEnd()) throw ReplayError("truncated: the stream ends inside a record");
+    if (AtEnd()) throw ReplayError("truncated: a record is cut short");
     const std::uint8_t b = data_[at_];
     if (b < static_cast<std::uint8_t>(Tag::Tick) || b > static_cast<std::uint8_t>(Tag::Settings))
-        throw ReplayError("damaged: an unknown record at stream byte " + std::to_string(at_));
+        throw ReplayError("damaged: an unknown record at byte " + std::to_string(at_));
     return static_cast<Tag>(b);
 }
 
@@ -202,7 +212,7 @@ Tag StreamReader::TakeTag() {
 }
 
 std::uint8_t StreamReader::Byte() {
-    if (AtEnd()) throw ReplayError("truncated: the stream ends inside a record");
+    if (AtEnd()) throw ReplayError("truncated: a record is cut short");
     return data_[at_++];
 }
 
@@ -216,14 +226,14 @@ std::uint64_t StreamReader::Varint(std::uint64_t max) {
             return value;
         }
     }
-    throw ReplayError("damaged: a value out of range at stream byte " + std::to_string(at_));
+    throw ReplayError("damaged: a value out of range at byte " + std::to_string(at_));
 }
 
 std::int64_t StreamReader::Signed(std::int64_t min, std::int64_t max) {
     const std::uint64_t z = Varint();
     const auto value = static_cast<std::int64_t>(z >> 1) ^ -static_cast<std::int64_t>(z & 1);
     if (value < min || value > max)
-        throw ReplayError("damaged: a value out of range at stream byte " + std::to_string(at_));
+        throw ReplayError("damaged: a value out of range at byte " + std::to_string(at_));
     return value;
 }
 
@@ -235,7 +245,7 @@ std::uint64_t StreamReader::Fixed(int bytes) {
 
 std::string StreamReader::Text(std::size_t maxBytes) {
     const std::uint64_t size = Varint(maxBytes);
-    if (size > data_.size() - at_) throw ReplayError("truncated: the stream ends inside a record");
+    if (size > data_.size() - at_) throw ReplayError("truncated: a record is cut short");
     std::string text(reinterpret_cast<const char*>(data_.data() + at_), size);
     at_ += size;
     return text;
@@ -253,7 +263,12 @@ SettingsText StreamReader::SettingsRead() {
 
 double StreamReader::Draw(Tag tag) {
     if (tag == Tag::Draw32) return static_cast<double>(Fixed(4)) / 4294967296.0;
-    return std::bit_cast<double>(Fixed(8));
+    // The game scales draws to places on the field: only 0 <= r < 1 is a draw at all.
+    const double r = std::bit_cast<double>(Fixed(8));
+    if (!(r >= 0.0 && r < 1.0))
+        throw ReplayError("damaged: a random draw out of range at stream byte " +
+                          std::to_string(at_));
+    return r;
 }
 
 JoystickReading StreamReader::Reading() {
@@ -331,8 +346,18 @@ Recording Decode(std::span<const std::uint8_t> bytes, std::uint64_t rules) {
     std::size_t at = 10;
     Recording r;
 
-    StreamReader head(TakeSection(bytes, at, kSections[0]));
-    r.header.rules = head.Fixed(8);
+    const auto head = TakeSection(bytes, at, kSections[0]);
+    InSection(kSections[0], [&] {
+        StreamReader in(head);
+        r.header.rules = in.Fixed(8);
+        // Sizes the game divides by and scales: a desktop up to 2^24 twips, 1 to 1000 twips a
+        // pixel.
+        r.header.desktopWidthTwips = Metric(in, 0, 1u << 24);
+        r.header.desktopHeightTwips = Metric(in, 0, 1u << 24);
+        r.header.twipsPerPixelX = Metric(in, 1, 1000);
+        r.header.twipsPerPixelY = Metric(in, 1, 1000);
+        CheckSectionRead(in);
+    });
     if (r.header.rules != rules) {
         char text[80];
         std::snprintf(text, sizeof text,
@@ -341,33 +366,30 @@ Recording Decode(std::span<const std::uint8_t> bytes, std::uint64_t rules) {
                       static_cast<unsigned long long>(rules));
         throw ReplayError(text);
     }
-    r.header.desktopWidthTwips = Metric(head);
-    r.header.desktopHeightTwips = Metric(head);
-    r.header.twipsPerPixelX = Metric(head);
-    r.header.twipsPerPixelY = Metric(head);
-    CheckSectionRead(head, kSections[0]);
 
-    StreamReader settings(TakeSection(bytes, at, kSections[1]));
-    const std::uint8_t present = settings.Byte();
-    if (present > 1) throw ReplayError("damaged: the settings section is out of range");
-    if (present) r.startingSettings = settings.SettingsRead();
-    CheckSectionRead(settings, kSections[1]);
+    const auto settings = TakeSection(bytes, at, kSections[1]);
+    InSection(kSections[1], [&] {
+        StreamReader in(settings);
+        const std::uint8_t present = in.Byte();
+        if (present > 1) throw ReplayError("damaged: a value out of range at byte 0");
+        if (present) r.startingSettings = in.SettingsRead();
+        CheckSectionRead(in);
+    });
 
     const auto stream = TakeSection(bytes, at, kSections[2]);
     r.stream.assign(stream.begin(), stream.end());
 
-    StreamReader done(TakeSection(bytes, at, kSections[3]));
-    r.records = done.Varint();
-    r.ticks = done.Varint();
-    r.lengthMs = done.Varint();
-    CheckSectionRead(done, kSections[3]);
+    const auto done = TakeSection(bytes, at, kSections[3]);
+    InSection(kSections[3], [&] {
+        StreamReader in(done);
+        r.records = in.Varint();
+        r.ticks = in.Varint();
+        r.lengthMs = in.Varint();
+        CheckSectionRead(in);
+    });
     if (at != bytes.size()) throw ReplayError("damaged: bytes follow the end of the recording");
 
-    try {
-        CheckStream(r);
-    } catch (const ReplayError& e) {
-        throw ReplayError(std::string(e.what()) + " (stream section)");
-    }
+    InSection(kSections[2], [&] { CheckStream(r); });
     return r;
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "app/replay_sim.hpp"
@@ -244,17 +245,24 @@ TEST_F(DamagedFileTest, EachCaseIsOneLineAndStatusTwoAndWritesNothing) {
                          r.stream.push_back(0xEE);
                          ++r.records;
                      }),
-                     "damaged: an unknown record"});
+                     "damaged: an unknown record at byte"});
     cases.push_back({"a pump left open", remade([](auto& r) {
                          r.stream.push_back(static_cast<std::uint8_t>(Tag::Pump));
                          ++r.records;
                      }),
-                     "damaged: the stream ends inside an event pump"});
+                     "damaged: the stream ends inside an event pump (stream section)"});
     cases.push_back({"a record cut short", remade([](auto& r) {
                          r.stream.push_back(static_cast<std::uint8_t>(Tag::Draw64));
                          ++r.records;
                      }),
-                     "truncated: the stream ends inside a record"});
+                     "truncated: a record is cut short (stream section)"});
+    cases.push_back({"a draw out of range", remade([](auto& r) {
+                         replay::StreamWriter(r.stream).Draw(1.5);
+                         ++r.records;
+                     }),
+                     "damaged: a random draw out of range"});
+    cases.push_back({"no twips to a pixel", remade([](auto& r) { r.header.twipsPerPixelX = 0; }),
+                     "damaged: the header is out of range (header section)"});
     cases.push_back({"a summary that disagrees", remade([](auto& r) { ++r.ticks; }),
                      "damaged: the stream does not match its summary"});
 
@@ -274,6 +282,41 @@ TEST_F(DamagedFileTest, EachCaseIsOneLineAndStatusTwoAndWritesNothing) {
         EXPECT_EQ(line.find('\n'), line.size() - 1) << "one line";
         EXPECT_EQ(Names(), before);
     }
+}
+
+// Damage that keeps the checks right (as a crafted file would) is stopped by the reader or by
+// the playback: the game is never handed what it cannot take, and nothing crashes.
+TEST_F(DamagedFileTest, DamageBehindRightChecksIsRefusedOrPartsTheGame) {
+    const replay::Recording good = replay::Decode(Good());
+    std::mt19937 random(13);
+    int refused = 0, parted = 0, played = 0;
+    for (int round = 0; round < 400; ++round) {
+        replay::Recording r = good;
+        const int changes = 1 + static_cast<int>(random() % 3);
+        for (int i = 0; i < changes; ++i) {
+            const std::size_t at = random() % r.stream.size();
+            r.stream[at] = static_cast<std::uint8_t>(
+                random() % 4 == 0 ? random() : r.stream[at] ^ (1u << (random() % 8)));
+        }
+        replay::Recording checked;
+        try {
+            checked = replay::Decode(replay::Encode(r));
+        } catch (const replay::ReplayError&) {
+            ++refused;
+            continue;
+        }
+        HeadlessPlatform world;
+        ReplayPlayer player(world, std::move(checked));
+        Program program(player);
+        program.Start();
+        player.Run({[&] { return program.Finished(); }, [&] { return program.TimerInterval(); },
+                    [&] { program.Tick(); }});
+        ++(player.Fault().empty() ? played : parted);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_GT(parted, 0);
+    EXPECT_EQ(refused + parted + played, 400);
+    EXPECT_TRUE(Names().empty());  // no settings file read or written
 }
 
 TEST_F(DamagedFileTest, AMissingFileOrAFolderIsReportedAlike) {
