@@ -36,7 +36,6 @@ struct JoystickReading {
 struct SettingsText {
     bool folderFound = true;
     std::optional<std::string> text;
-    bool operator==(const SettingsText&) const = default;
 };
 
 // What the backend's main loop asks of the program between events.

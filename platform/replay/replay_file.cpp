@@ -144,12 +144,8 @@ void CheckStream(const Recording& recording) {
 
 // ---- Records.
 
-bool IsEvent(Tag tag) {
-    return tag == Tag::Key || tag == Tag::Click || tag == Tag::Close;
-}
-
 bool IsTimed(Tag tag) {
-    return tag == Tag::Tick || IsEvent(tag);
+    return tag == Tag::Tick || tag == Tag::Key || tag == Tag::Click || tag == Tag::Close;
 }
 
 void StreamWriter::Varint(std::uint64_t value) {

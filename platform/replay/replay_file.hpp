@@ -123,7 +123,6 @@ class StreamReader {
     std::size_t at_ = 0;
 };
 
-bool IsEvent(Tag tag);
 bool IsTimed(Tag tag);  // ticks and events: they carry their milliseconds
 
 // An event as recorded: a key, a click on element `index` of the screen named `screen`, or a

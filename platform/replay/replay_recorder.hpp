@@ -19,8 +19,7 @@ class ReplayRecorder : public Platform, private EventSink {
     // Takes the inner layer's events from now on; the desktop it reports now goes in the header.
     explicit ReplayRecorder(Platform& inner);
 
-    // The recording so far, and as a whole file.
-    const replay::Recording& Recording() const { return recording_; }
+    // The recording so far as a whole file.
     std::vector<std::uint8_t> FileBytes() const { return replay::Encode(recording_); }
 
     int DesktopWidthTwips() override { return inner_.DesktopWidthTwips(); }

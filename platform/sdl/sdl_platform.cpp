@@ -276,7 +276,7 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         repeat_.Release(code);
         return;
     }
-    // Keys are the play field's; the other screens take none.
+    // Keys are the play field's; the other screens take none (unless a playback asked for all).
     if (!keysFromEveryWindow_ && !IsPlayField(FindWindow(key.windowID))) return;
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
