@@ -64,14 +64,21 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
             value = arg.substr(equals + 1);
             hasValue = true;
         }
-        if (name != "--scale" && name != "--settings-dir")
+        std::string CommandLine::*file = nullptr;  // the options that name a file
+        if (name == "--record") file = &CommandLine::record;
+        if (name == "--replay") file = &CommandLine::replay;
+        if (name == "--state-log") file = &CommandLine::stateLog;
+        if (name != "--scale" && name != "--settings-dir" && !file)
             return Bad("unknown option '" + std::string(arg) + "'");
         if (!hasValue) {
             if (i + 1 >= args.size())
                 return Bad("option '" + std::string(name) + "' needs a value");
             value = args[++i];
         }
-        if (name == "--scale") {
+        if (file) {
+            if (value.empty()) return Bad(std::string(name) + " takes a file name");
+            line.*file = value;
+        } else if (name == "--scale") {
             line.scale = ParseScale(value);
             if (line.scale == 0)
                 return Bad("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
@@ -81,6 +88,8 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
             line.userSettings = false;
         }
     }
+    if (!line.record.empty() && !line.replay.empty())
+        return Bad("--record and --replay cannot go together");
     return line;
 }
 
@@ -96,6 +105,10 @@ std::string UsageText() {
            "                       saved); without it, the working directory\n"
            "  --user-settings      keep CFG.INI in $XDG_CONFIG_HOME/drownlight\n"
            "                       (~/.config/drownlight when unset)\n"
+           "  --record FILE        record this run in FILE (without it, the last run is kept\n"
+           "                       in $XDG_DATA_HOME/drownlight/last.replay)\n"
+           "  --replay FILE        play the recording in FILE back; Escape ends it\n"
+           "  --state-log FILE     write the whole state after every tick to FILE\n"
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"

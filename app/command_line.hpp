@@ -13,6 +13,9 @@ struct CommandLine {
     int scale = 0;              // 0: chosen from the desktop's size
     std::string settingsDir;    // where CFG.INI lives; empty: the working directory
     bool userSettings = false;  // CFG.INI in the user's configuration folder
+    std::string record;         // where the run is recorded; empty: the last game's file
+    std::string replay;         // a recording to play back instead of playing
+    std::string stateLog;       // the whole state after every tick, for comparing runs
     std::string error;          // what was wrong, for BadUsage
 };
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "app/command_line.hpp"
-#include "app/program.hpp"
+#include "app/replay_session.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
 
@@ -42,20 +42,18 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(settingsDir, ec);
     }
 
-    drownlight::SdlPlatform platform({line.fullscreen, line.scale});
+    // A recording to play back is read and checked before any window opens.
+    drownlight::ReplaySession session;
     std::string error;
+    if (!session.Prepare({line.record, line.replay, line.stateLog, settingsDir}, error)) {
+        std::fprintf(stderr, "drownlight: %s\n", error.c_str());
+        return 2;
+    }
+
+    drownlight::SdlPlatform platform({line.fullscreen, line.scale});
     if (!platform.Open(error)) {
         std::fprintf(stderr, "drownlight: cannot open a display: %s\n", error.c_str());
         return 1;
     }
-    drownlight::Program program(platform);
-    program.game.settingsDir = settingsDir;
-    program.Start();
-    // A stop signal is a close request, taken between the program's handlers.
-    auto finished = [&] {
-        if (drownlight::StopSignal() != 0) program.OnCloseRequest();
-        return program.Finished();
-    };
-    platform.Run({finished, [&] { return program.TimerInterval(); }, [&] { program.Tick(); }});
-    return 0;
+    return session.Run(platform);
 }

@@ -788,6 +788,11 @@ void ScenarioRunner::Call(const std::string& name) {
 }
 
 std::string ScenarioRunner::Dump() {
+    return DumpJson(program, platform);
+}
+
+std::string DumpJson(Program& program, HeadlessPlatform& platform) {
+    Game& game = program.game;
     Members screens;
     for (const ScreenId id : kScreenOrder)
         screens.emplace_back(ScreenName(id), ScreenJson(Raw(game, id)));

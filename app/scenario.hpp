@@ -22,6 +22,10 @@ class ScenarioError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The dump's JSON line (without newline) of a program on any window layer. `platform` gives
+// the clock and the sounds, messages and pointer moves since the previous dump, which it clears.
+std::string DumpJson(Program& program, HeadlessPlatform& platform);
+
 class ScenarioRunner {
   public:
     ScenarioRunner();

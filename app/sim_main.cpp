@@ -1,10 +1,20 @@
 // drownlight-sim [SCENARIO_FILE]: runs a scenario from the file, or from standard input.
+// drownlight-sim --replay FILE [--dump-at TICK]... [--dump-each-tick]: plays a recording.
 #include <fstream>
 #include <iostream>
 
+#include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
 
 int main(int argc, char** argv) {
+    std::string error;
+    if (const auto replay = drownlight::ParseSimReplay({argv + 1, argv + argc}, error)) {
+        if (!error.empty()) {
+            std::cerr << "drownlight-sim: " << error << '\n';
+            return 1;
+        }
+        return drownlight::RunSimReplay(*replay, std::cout, std::cerr);
+    }
     if (argc > 2) {
         std::cerr << "usage: drownlight-sim [SCENARIO_FILE]\n";
         return 1;

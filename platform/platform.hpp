@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -30,6 +31,13 @@ struct JoystickReading {
     std::int32_t x = 0;
     std::int32_t y = 0;
     std::uint32_t buttons = 0;  // button 1 is bit 0
+};
+
+// The settings file as the game read it: whether the folder it lives in was found, and the
+// beginning of its text (nothing when it could not be read).
+struct SettingsText {
+    bool folderFound = true;
+    std::optional<std::string> text;
 };
 
 // What the backend's main loop asks of the program between events.
@@ -89,6 +97,12 @@ class Platform {
     // Joystick device `id`: presence, and a reading of its position and buttons.
     virtual bool JoystickPresent(int id) = 0;
     virtual bool JoystickRead(int id, JoystickReading& reading) = 0;
+
+    // The settings file passes through here, so that a recording keeps what the game read and a
+    // playback hands it back without touching the player's file. `read` and `write` do the
+    // file's own work.
+    virtual SettingsText ReadSettings(const std::function<SettingsText()>& read) { return read(); }
+    virtual void WriteSettings(const std::function<void()>& write) { write(); }
 
     // The desktop program's main loop: sleeps between events and ticks until finished().
     virtual void Run(const LoopHooks& hooks) = 0;

@@ -105,6 +105,32 @@ int CreateTemporary(const fs::path& folder, fs::path& temporary) {
     return -1;
 }
 
+void ReplaceFile(const std::string& workingDir, const Settings& settings) {
+    // The new file is written beside the old one and then takes its place, so a full disk or an
+    // end of the program half way leaves the previous settings whole. Nothing is reported.
+    const fs::path folder = workingDir.empty() ? fs::path(".") : fs::path(workingDir);
+    const fs::path path = folder / kFileName;
+    MakeWritable(path);
+    // A folder named for the settings is made when they are first saved.
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+
+    fs::path temporary;
+    const int fd = CreateTemporary(folder, temporary);
+    if (fd < 0) return;
+    const bool written = WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
+        ::unlink(temporary.c_str());
+        return;
+    }
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 }  // namespace
 
 std::string FormatSettings(const Settings& settings) {
@@ -146,19 +172,22 @@ ParsedSettings ParseSettings(std::string_view text) {
 }
 
 void LoadInVariables(Game& game, std::int16_t Cknt) {
-    // 1. The file lives in the current directory, whichever that is, unless the player named
-    // a folder for it.
-    std::error_code ec;
-    const fs::path folder =
-        game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
-    game.WorkingDir = ec ? std::string() : folder.string();
-    const fs::path path = fs::path(game.WorkingDir) / kFileName;
+    const SettingsText read = game.platform.ReadSettings([&game] {
+        // 1. The file lives in the current directory, whichever that is, unless the player
+        // named a folder for it.
+        std::error_code ec;
+        const fs::path folder =
+            game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
+        game.WorkingDir = ec ? std::string() : folder.string();
+        const fs::path path = fs::path(game.WorkingDir) / kFileName;
+        MakeWritable(path);
+        return SettingsText{!ec, ReadBeginning(path)};
+    });
 
     // 2-6. Read what can be read, remembering whether anything failed.
-    MakeWritable(path);
     ParsedSettings parsed;
-    if (const auto text = ReadBeginning(path)) parsed = ParseSettings(*text);
-    const bool failed = ec || !parsed.complete;
+    if (read.text) parsed = ParseSettings(*read.text);
+    const bool failed = !read.folderFound || !parsed.complete;
 
     // 7-8. "x0", then the stored speed; each box's handler clears the others.
     game.SetValue(game.Options().DefSpeed(), 1);
@@ -195,29 +224,7 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
 }
 
 void WriteSettings(Game& game, const Settings& settings) {
-    // The new file is written beside the old one and then takes its place, so a full disk or an
-    // end of the program half way leaves the previous settings whole. Nothing is reported.
-    const fs::path folder = game.WorkingDir.empty() ? fs::path(".") : fs::path(game.WorkingDir);
-    const fs::path path = folder / kFileName;
-    MakeWritable(path);
-    // A folder named for the settings is made when they are first saved.
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-
-    fs::path temporary;
-    const int fd = CreateTemporary(folder, temporary);
-    if (fd < 0) return;
-    const bool written = WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path.c_str()) != 0) {
-        ::unlink(temporary.c_str());
-        return;
-    }
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    game.platform.WriteSettings([&] { ReplaceFile(game.WorkingDir, settings); });
 }
 
 }  // namespace drownlight

@@ -25,7 +25,6 @@ namespace {
 
 // The play field's screen name: keys belong to it alone.
 constexpr const char* kPlayField = "PlayFld";
-constexpr const char* kCaption = "Drownlight";
 // SDL settles a change of keyboard focus on X only when events are next read, a little later:
 // for a while after the display sent something, the loop looks up four times a second even
 // with nothing due. Otherwise it sleeps until the display or the timer wakes it.
@@ -230,7 +229,7 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
     w->y =
         desktop_.y + static_cast<int>(std::floor(screen.Top * scale_.scale / kTwipsPerGamePixel));
     // Created hidden, fixed in size; shown when the screen says so.
-    w->window = SDL_CreateWindow(kCaption, w->x, w->y, std::max(w->width, 1),
+    w->window = SDL_CreateWindow(caption_.c_str(), w->x, w->y, std::max(w->width, 1),
                                  std::max(w->height, 1), SDL_WINDOW_HIDDEN);
     if (w->window) {
         w->id = SDL_GetWindowID(w->window);
@@ -460,8 +459,8 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         repeat_.Release(code);
         return;
     }
-    // Keys are the play field's; the other screens take none.
-    if (!IsPlayField(FindWindow(key.windowID))) return;
+    // Keys are the play field's; the other screens take none (unless a playback asked for all).
+    if (!keysFromEveryWindow_ && !IsPlayField(FindWindow(key.windowID))) return;
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(code);
@@ -677,7 +676,7 @@ void SdlPlatform::SleepUntilMs(std::int64_t deadline) {
 
 void SdlPlatform::MessageBox(const std::string& title, const std::string& text) {
     SDL_Window* parent = SDL_GetKeyboardFocus();
-    const std::string caption = title.empty() ? kCaption : title;
+    const std::string caption = title.empty() ? caption_ : title;
     const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
     // A box taken down by a stop signal is no failure to show it.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),

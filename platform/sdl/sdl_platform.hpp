@@ -70,6 +70,12 @@ class SdlPlatform : public Platform {
     bool JoystickRead(int id, JoystickReading& reading) override;
     void Run(const LoopHooks& hooks) override;
 
+    // The windows' caption (before the first screen loads).
+    void SetCaption(const std::string& caption) { caption_ = caption; }
+    // Keys from every screen's window, not only the play field's, go to the sink (a playback
+    // ends on Escape wherever it is pressed).
+    void TakeKeysFromEveryWindow() { keysFromEveryWindow_ = true; }
+
     // For the tests and benchmarks.
     int Scale() const { return scale_.scale; }
     SDL_Window* WindowOf(const Screen& screen) const;
@@ -131,6 +137,8 @@ class SdlPlatform : public Platform {
     void KeepJoystickEventsOff();
 
     SdlOptions options_;
+    std::string caption_ = "Drownlight";
+    bool keysFromEveryWindow_ = false;
     bool open_ = false;
     bool videoInitialised_ = false;
     std::string driver_;

@@ -18,3 +18,9 @@ foreach(case_name IN LISTS xvfb_cases)
                  "WINDOW_PIXEL=$<TARGET_FILE:window_pixel>")
   endif()
 endforeach()
+
+# A game played with real keys, recorded, and played back headless and in the window.
+add_test(NAME xvfb.replay
+         COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_test.sh $<TARGET_FILE:drownlight> replay
+                 $<TARGET_FILE:drownlight-sim>)
+set_tests_properties(xvfb.replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)

@@ -77,6 +77,8 @@ settings() {
     printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
 }
 # Starts the program in the work folder, with the sound driver given (dummy when none).
+# The last game is kept in the test's own data folder, never in the user's.
+export XDG_DATA_HOME="$work/data"
 start_app() {
     local audio=${1:-dummy}
     (cd "$work" && SDL_AUDIODRIVER=$audio exec "$program" >"$work/out.txt" 2>&1) &
@@ -254,6 +256,7 @@ game | noaudio)
     click "$title" 380 288
     wait_exit
     quiet
+    [ -s "$work/data/drownlight/last.replay" ] || fail "the last game was not kept in the data folder"
     ;;
 close)
     settings
