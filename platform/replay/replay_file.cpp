@@ -145,7 +145,8 @@ void CheckStream(const Recording& recording) {
 // ---- Records.
 
 bool IsTimed(Tag tag) {
-    return tag == Tag::Tick || tag == Tag::Key || tag == Tag::Click || tag == Tag::Close;
+    return tag == Tag::Tick || tag == Tag::Key || tag == Tag::Click || tag == Tag::Close ||
+           tag == Tag::FocusLost;
 }
 
 void StreamWriter::Varint(std::uint64_t value) {
@@ -196,7 +197,7 @@ void StreamWriter::Reading(const JoystickReading& reading) {
 Tag StreamReader::PeekTag() const {
     if (AtEnd()) throw ReplayError("truncated: a record is cut short");
     const std::uint8_t b = data_[at_];
-    if (b < static_cast<std::uint8_t>(Tag::Tick) || b > static_cast<std::uint8_t>(Tag::Settings))
+    if (b < static_cast<std::uint8_t>(Tag::Tick) || b > static_cast<std::uint8_t>(Tag::FocusLost))
         throw ReplayError("damaged: an unknown record at byte " + std::to_string(at_));
     return static_cast<Tag>(b);
 }

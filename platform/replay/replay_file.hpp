@@ -48,7 +48,8 @@ enum class Tag : std::uint8_t {
     RepeatNo,
     PointerYes,  // pointer placement done or refused
     PointerNo,
-    Settings,  // a later read of the settings file (the first is in its own section)
+    Settings,   // a later read of the settings file (the first is in its own section)
+    FocusLost,  // the play field lost the focus or was minimised (the game may pause)
 };
 
 struct Header {

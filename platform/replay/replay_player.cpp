@@ -71,6 +71,9 @@ void ReplayPlayer::Deliver(const replay::Event& event) {
         case Tag::Close:
             sink_->OnCloseRequest();
             break;
+        case Tag::FocusLost:
+            sink_->OnFocusLost();
+            break;
         default:
             break;
     }
@@ -82,7 +85,8 @@ void ReplayPlayer::PumpEvents() {
     if (!Next({Tag::Pump, Tag::PumpEmpty}, tag, "an event pump") || tag == Tag::PumpEmpty) return;
     // The events of this pump up to its end; their handlers take their own records meanwhile.
     while (fault_.empty()) {
-        if (!Next({Tag::Key, Tag::Click, Tag::Close, Tag::PumpEnd}, tag, "an event pump's events"))
+        if (!Next({Tag::Key, Tag::Click, Tag::Close, Tag::FocusLost, Tag::PumpEnd}, tag,
+                  "an event pump's events"))
             return;
         if (tag == Tag::PumpEnd) return;
         const replay::Event event = replay::ReadTimed(in_, tag);
@@ -156,7 +160,9 @@ void ReplayPlayer::WaitUntil(std::int64_t recordedMs) {
 void ReplayPlayer::Run(const LoopHooks& hooks) {
     while (!hooks.finished() && !stopped_ && fault_.empty() && !in_.AtEnd()) {
         Tag tag{};
-        if (!Next({Tag::Tick, Tag::Key, Tag::Click, Tag::Close}, tag, "a tick or an event")) return;
+        if (!Next({Tag::Tick, Tag::Key, Tag::Click, Tag::Close, Tag::FocusLost}, tag,
+                  "a tick or an event"))
+            return;
         const replay::Event event = replay::ReadTimed(in_, tag);
         recordedMs_ += static_cast<std::int64_t>(event.ms);
         WaitUntil(recordedMs_);

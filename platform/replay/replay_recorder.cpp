@@ -63,6 +63,11 @@ void ReplayRecorder::OnCloseRequest() {
     if (sink_) sink_->OnCloseRequest();
 }
 
+void ReplayRecorder::OnFocusLost() {
+    Timed(Plain(Tag::FocusLost));
+    if (sink_) sink_->OnFocusLost();
+}
+
 void ReplayRecorder::PumpEvents() {
     // The events handed over here, and whatever their handlers take, come between Pump and
     // PumpEnd; a pump that hands over nothing is one byte.

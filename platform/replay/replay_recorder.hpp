@@ -53,6 +53,7 @@ class ReplayRecorder : public Platform, private EventSink {
     void OnKeyDown(int virtualKey) override;
     void OnClick(Screen& screen, int index) override;
     void OnCloseRequest() override;
+    void OnFocusLost() override;
     // A tick or an event, with the milliseconds since the one before.
     void Timed(replay::Event event);
     void Answer(bool yes, replay::Tag ifYes, replay::Tag ifNo);

@@ -47,7 +47,8 @@ for args in "--record a --replay b" "--replay" "--record"; do
     "$program" $args >/dev/null 2>err.txt
     status=$?
     [ "$status" -eq 2 ] || fail "$args: status $status"
-    [ "$(wc -l <err.txt)" -eq 1 ] || fail "$args: $(cat err.txt)"
+    # One line saying what is wrong (the usage follows it).
+    head -n1 err.txt | grep -q '^drownlight: ' || fail "$args: $(cat err.txt)"
     rm err.txt
 done
 echo "passed"
