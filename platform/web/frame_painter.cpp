@@ -148,17 +148,16 @@ void FramePainter::DrawPicture(int number, const Rect& box) {
     const int x0 = std::max(box.x, 0), x1 = std::min(box.x + box.w, width_);
     const int y0 = std::max(box.y, 0), y1 = std::min(box.y + box.h, height_);
     if (x1 <= x0 || y1 <= y0) return;
-    // Sampled at pixel centres in 16.16 fixed point, as SDL's nearest-pixel stretch does.
-    const std::int64_t stepX = (static_cast<std::int64_t>(p.width) << 16) / box.w;
-    const std::int64_t stepY = (static_cast<std::int64_t>(p.height) << 16) / box.h;
+    // The source pixel under each pixel's top left corner, (x * width / box width), as the
+    // desktop enlarges its pictures: the box's first pixels take the picture's first, so a
+    // picture one pixel wider than its art repeats its left column.
     std::vector<int> columns(static_cast<std::size_t>(x1 - x0));
     for (int x = x0; x < x1; ++x)
-        columns[static_cast<std::size_t>(x - x0)] = static_cast<int>(
-            std::min<std::int64_t>(((x - box.x) * stepX + stepX / 2) >> 16, p.width - 1));
+        columns[static_cast<std::size_t>(x - x0)] =
+            static_cast<int>(static_cast<long long>(x - box.x) * p.width / box.w);
     const std::uint8_t* rgba = p.rgba.data();
     for (int y = y0; y < y1; ++y) {
-        const int sy = static_cast<int>(
-            std::min<std::int64_t>(((y - box.y) * stepY + stepY / 2) >> 16, p.height - 1));
+        const int sy = static_cast<int>(static_cast<long long>(y - box.y) * p.height / box.h);
         const std::uint8_t* source = rgba + static_cast<std::size_t>(sy) * p.width * 4;
         std::uint32_t* row = &pixels_[static_cast<std::size_t>(y) * width_];
         for (int x = x0; x < x1; ++x) {

@@ -71,6 +71,11 @@ Screen Sampler() {
     stretched.Picture = pictures::Emblem;
     stretched.Stretch = true;
     add(stretched);
+    // Stretched past the top left corner: the part shown is the same part of the picture.
+    Element edge = MakeElement("Edge", ElementKind::Picture, -217, -101, 1000, 700);
+    edge.Picture = pictures::Emblem;
+    edge.Stretch = true;
+    add(edge);
     for (int value : {0, 1, 2}) {
         Element box =
             MakeElement("Check", ElementKind::CheckBox, 300, 4200 + 300 * value, 2600, 255);
