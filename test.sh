@@ -4,5 +4,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
 scripts/build.sh
-cd build
-ctest --output-on-failure -j"$(nproc)" --timeout 300
+(cd build && ctest --output-on-failure -j"$(nproc)" --timeout 300)
+
+# ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
+# built with clang into build-fuzz/ and run 25 s each (scripts/fuzz.sh SECONDS runs them longer).
+scripts/fuzz.sh 25

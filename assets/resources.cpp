@@ -41,15 +41,10 @@ std::uint32_t Read32(std::span<const std::uint8_t> b, std::size_t at) {
     return Read16(b, at) | Read16(b, at + 2) << 16;
 }
 
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
 // A 24-bit bottom-up DIB at `header` (its BITMAPINFOHEADER), `height` rows of colours and,
 // for an icon, the AND mask after them.
-Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::size_t pixels,
-                  bool masked) {
+DecodedPicture DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::size_t pixels,
+                         bool masked) {
     const auto width = static_cast<int>(Read32(file, header + 4));
     auto height = static_cast<int>(Read32(file, header + 8));
     if (masked) height /= 2;  // an icon's header counts the mask's rows too
@@ -58,8 +53,8 @@ Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::s
     const std::size_t maskRowBytes = (static_cast<std::size_t>(width) + 31) / 32 * 4;
     const std::size_t mask = pixels + rowBytes * height;
     if (mask + (masked ? maskRowBytes * height : 0) > file.size()) return {};
-    Decoded d{width, height,
-              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    DecodedPicture d{width, height,
+                     std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
         const std::size_t row = pixels + rowBytes * (height - 1 - y);
         const std::size_t maskRow = mask + maskRowBytes * (height - 1 - y);
@@ -75,7 +70,23 @@ Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::s
     return d;
 }
 
-Decoded Decode(std::span<const std::uint8_t> file) {
+const std::map<int, DecodedPicture>& DecodedPictures() {
+    static const std::map<int, DecodedPicture> pictures = [] {
+        std::map<int, DecodedPicture> all;
+        for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
+            const DrownlightEmbeddedResource& r = drownlight_resource_table[i];
+            if (r.kind != kPicture) continue;
+            all[static_cast<int>(r.number)] =
+                DecodePicture({r.data, static_cast<std::size_t>(r.size)});
+        }
+        return all;
+    }();
+    return pictures;
+}
+
+}  // namespace
+
+DecodedPicture DecodePicture(std::span<const std::uint8_t> file) {
     if (file.size() >= 54 && file[0] == 'B' && file[1] == 'M') {
         return DecodeDib(file, 14, Read32(file, 10), false);
     }
@@ -85,21 +96,6 @@ Decoded Decode(std::span<const std::uint8_t> file) {
     }
     return {};
 }
-
-const std::map<int, Decoded>& DecodedPictures() {
-    static const std::map<int, Decoded> pictures = [] {
-        std::map<int, Decoded> all;
-        for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
-            const DrownlightEmbeddedResource& r = drownlight_resource_table[i];
-            if (r.kind != kPicture) continue;
-            all[static_cast<int>(r.number)] = Decode({r.data, static_cast<std::size_t>(r.size)});
-        }
-        return all;
-    }();
-    return pictures;
-}
-
-}  // namespace
 
 PictureData PictureResource(int number) {
     const auto& pictures = DecodedPictures();

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "platform/element.hpp"
 
@@ -24,6 +25,15 @@ inline constexpr int CoinPointerHotSpotY = 16;
 
 // The picture of that number; width 0 when there is none.
 PictureData PictureResource(int number);
+
+// A stored picture file (as PictureFile gives it) decoded into RGBA as PictureData describes;
+// width 0 when the bytes are not a 24-bit BMP or icon file that holds all it claims.
+struct DecodedPicture {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+DecodedPicture DecodePicture(std::span<const std::uint8_t> file);
 
 // The stored file of a picture: a 24-bit BMP for bitmaps 11 to 15 and the title art 104; an icon
 // file (32 by 32, 24-bit colours with its AND mask) for the icons and for the sprite pictures
