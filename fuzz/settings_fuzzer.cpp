@@ -63,8 +63,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream file("CFG.INI", std::ios::binary | std::ios::trunc);
         file.write(text.data(), static_cast<std::streamsize>(text.size()));
     }
-    HeadlessPlatform platform;
-    Game game(platform);
+    // One game for every input: the reader sets every box, and the message list starts empty.
+    static HeadlessPlatform platform;
+    static Game game(platform);
+    platform.messages.clear();
     LoadInVariables(game, 1);
     const std::int32_t Mult = game.state.Mult;
     const std::int16_t TDel = game.state.TDel;

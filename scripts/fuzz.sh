@@ -52,6 +52,9 @@ fi
 # Stop at the first report of undefined behaviour, so that the fuzzer keeps the input.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/fuzz/ubsan.supp"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
+# The settings and scenario fuzzers write a file or two for every input: into memory when the
+# machine has a memory file system.
+if [[ -z ${TMPDIR:-} && -d /dev/shm && -w /dev/shm ]]; then export TMPDIR=/dev/shm; fi
 
 # The seeds kept in the repository; the scenario fuzzer starts from the scenario suite too.
 seeds() {
