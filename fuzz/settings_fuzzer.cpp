@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
 
@@ -74,13 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Check(TDel == 39 || TDel == 30 || TDel == 25 || TDel == 46 || TDel == 54, "TDel is a speed's");
     Check(platform.messages.size() == (parsed.complete ? 0u : 1u), "told once when damaged");
 
-    // What Start would store reads back whole and the same.
+    // What Start stores reads back whole and the same, and leaves nothing else in the folder.
     const Settings stored = FromBoxes(game.Options());
-    const std::string written = FormatSettings(stored);
-    const ParsedSettings again = ParseSettings(written);
+    const ParsedSettings again = ParseSettings(FormatSettings(stored));
     Check(again.complete, "a written file reads whole");
     Check(again.values[0] == static_cast<double>(*stored.speed), "the speed reads back");
     for (std::size_t i = 0; i < 5; ++i)
         Check(again.values[i + 1] == static_cast<double>(stored.options[i]), "options read back");
+    WriteSettings(game, stored);
+    LoadInVariables(game, 1);
+    Check(platform.messages.size() == (parsed.complete ? 0u : 1u), "a saved file is no fault");
+    const Settings reread = FromBoxes(game.Options());
+    Check(reread.speed == stored.speed && reread.options == stored.options, "the file reads back");
+    const auto entries = std::filesystem::directory_iterator(".");
+    Check(std::distance(begin(entries), end(entries)) == 1, "only CFG.INI is left");
     return 0;
 }

@@ -74,9 +74,12 @@ if [[ $coverage == 1 ]]; then
       "$top/build-fuzz/corpus/$name" "$(seeds "$name")" 2>/dev/null
     llvm-profdata-14 merge -sparse "$build/profiles/$name.profraw" -o "$build/profiles/$name.profdata"
     echo "== $name: $(find build-fuzz/corpus/"$name" "build-fuzz/seeds/$name" -type f | wc -l) inputs"
+    # Each function of the files, then the files' totals.
+    cov=(-instr-profile="$build/profiles/$name.profdata" "$build/fuzz/fuzz_$name")
     # shellcheck disable=SC2086
-    llvm-cov-14 report "$build/fuzz/fuzz_$name" -instr-profile="$build/profiles/$name.profdata" \
-      ${sources[$name]}
+    files=(${sources[$name]})
+    llvm-cov-14 report -show-functions "${cov[@]}" "${files[@]/#/$top/}" | grep -v '^$'
+    llvm-cov-14 report "${cov[@]}" "${files[@]/#/$top/}" | grep -v '^$' | tail -n +2
   done
   exit 0
 fi
