@@ -1126,10 +1126,11 @@ namespace {
 
 enum class LineRead { Line, TooLong, End, Failed };
 
-// One line without its line end (LF or CR LF). A line longer than `limit` is read to its end but
-// not kept. Failed when the stream breaks (a folder given as the file, a failing disk): a stream
-// buffer reports that by throwing.
-LineRead ReadLine(std::istream& in, std::string& line, std::size_t limit) {
+// One line without its line end (LF or CR LF). A line longer than kScenarioLineLimit is read to
+// its end but not kept. Failed when the stream breaks (a folder given as the file, a failing
+// disk): a stream buffer reports that by throwing.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    constexpr std::size_t limit = kScenarioLineLimit;
     std::streambuf* buffer = in.rdbuf();
     if (!buffer) return LineRead::Failed;
     line.clear();
@@ -1182,6 +1183,10 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) 
         err << "drownlight-sim: line " << at << ": " << what << '\n';
         return 2;
     };
+    auto cannotKeep = [&err] {
+        err << "drownlight-sim: cannot keep the scenario\n";
+        return 1;
+    };
 
     // First every line is read and checked, one at a time; the commands wait in the spool,
     // each with its line number. Blank and comment lines are not kept.
@@ -1189,7 +1194,7 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) 
     std::string line;
     int number = 0;
     for (;;) {
-        const LineRead read = ReadLine(in, line, kScenarioLineLimit);
+        const LineRead read = ReadLine(in, line);
         if (read == LineRead::End) break;
         // A scenario that could not be read to its end is not run at all: half of it would pass
         // for the whole.
@@ -1210,22 +1215,14 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) 
     }
     spool->flush();
     spool->seekg(0);
-    if (!*spool) {
-        err << "drownlight-sim: cannot keep the scenario\n";
-        return 1;
-    }
+    if (!*spool) return cannotKeep();
 
-    // Then the commands run in order.
-    for (;;) {
-        // A line of the spool is a scenario line after its number and a space.
-        const LineRead read = ReadLine(*spool, line, kScenarioLineLimit + 16);
-        if (read == LineRead::End) break;
+    // Then the commands run in order. A line of the spool is a scenario line after its number
+    // and a space, taken as it is (a CR at its end belongs to the line).
+    while (std::getline(*spool, line)) {
         int at = 0;
         const auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), at);
-        if (read != LineRead::Line || ec != std::errc() || rest == line.data() + line.size()) {
-            err << "drownlight-sim: cannot keep the scenario\n";
-            return 1;
-        }
+        if (ec != std::errc() || rest == line.data() + line.size()) return cannotKeep();
         const std::string_view text(rest + 1,
                                     static_cast<std::size_t>(line.data() + line.size() - rest - 1));
         try {
@@ -1239,6 +1236,7 @@ int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) 
         }
         if (!out) break;
     }
+    if (spool->bad()) return cannotKeep();
     out.flush();
     // Output that did not all reach its reader (a full disk, a closed file) is no success.
     if (!out) {

@@ -164,11 +164,14 @@ TEST_F(ParseTest, TheScenarioWaitsInAnUnnamedTemporaryFileOrInMemory) {
 }
 
 TEST_F(ParseTest, BlankCommentAndWindowsLinesAreAccepted) {
-    const Outcome o =
-        RunScript("\n   \n# tick 5\n\t# indented comment\r\nwait 7\r\nprint Clock\r\n");
+    Outcome o = RunScript("\n   \n# tick 5\n\t# indented comment\r\nwait 7\r\nprint Clock\r\n");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "{\"Clock\": 7}\n");
     EXPECT_EQ(o.err, "");
+    // Only the CR of the line end goes: one more belongs to the line.
+    o = RunScript("set LScore.Caption a\r\r\nprint LScore.Caption\r\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "{\"LScore.Caption\": \"a\\r\"}\n");
 }
 
 TEST_F(ParseTest, AfterQuitOnlyDumpAndPrintRun) {
