@@ -9,6 +9,10 @@ scripts/build.sh
 # ---- The browser build: drownlight-sim in WebAssembly under node, and the page in chromium.
 scripts/test-web.sh
 
+# ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
+# built with clang into build-fuzz/ and run 25 s each (scripts/fuzz.sh SECONDS runs them longer).
+scripts/fuzz.sh 25
+
 # ---- Sanitizers: the whole suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (about 10 minutes of building on two cores).
 scripts/sanitize.sh

@@ -1,12 +1,18 @@
 #include "app/scenario.hpp"
 
+#include <unistd.h>
+
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <istream>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <ostream>
+#include <sstream>
 #include <utility>
 #include <variant>
 
@@ -26,9 +32,51 @@ namespace {
 
 using Members = std::vector<std::pair<std::string, std::string>>;
 
+// The well-formed UTF-8 sequences by their first byte: how long they are and the range of the
+// second byte (the others are 80 to BF). Anything else (a stray continuation byte, C0, C1, F5 to
+// FF) starts no sequence.
+struct Utf8Lead {
+    unsigned char first, last;
+    std::size_t length;
+    unsigned char low, high;
+};
+constexpr Utf8Lead kUtf8Leads[] = {
+    {0xc2, 0xdf, 2, 0x80, 0xbf}, {0xe0, 0xe0, 3, 0xa0, 0xbf}, {0xe1, 0xec, 3, 0x80, 0xbf},
+    {0xed, 0xed, 3, 0x80, 0x9f}, {0xee, 0xef, 3, 0x80, 0xbf}, {0xf0, 0xf0, 4, 0x90, 0xbf},
+    {0xf1, 0xf3, 4, 0x80, 0xbf}, {0xf4, 0xf4, 4, 0x80, 0x8f},
+};
+
+// The bytes of `text` from `at` that form one character: (length, true) for a whole sequence;
+// (length of the broken beginning, false) when it is not UTF-8, so that the caller replaces
+// that beginning with one U+FFFD, as Unicode recommends.
+std::pair<std::size_t, bool> Utf8Character(std::string_view text, std::size_t at) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    for (const Utf8Lead& l : kUtf8Leads) {
+        if (lead < l.first || lead > l.last) continue;
+        std::size_t n = 1;
+        for (; n < l.length && at + n < text.size(); ++n) {
+            const auto next = static_cast<unsigned char>(text[at + n]);
+            const bool fits =
+                n == 1 ? next >= l.low && next <= l.high : next >= 0x80 && next <= 0xbf;
+            if (!fits) break;
+        }
+        return {n, n == l.length};
+    }
+    return {1, false};
+}
+
+// A JSON string. Text that is not UTF-8 (a caption set to arbitrary bytes) is written with
+// U+FFFD in place of each broken sequence, so that every line stays JSON.
 std::string Str(std::string_view text) {
     std::string out = "\"";
-    for (const char c : text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (static_cast<unsigned char>(c) >= 0x80) {
+            const auto [length, whole] = Utf8Character(text, i);
+            out += whole ? text.substr(i, length) : "\\ufffd";
+            i += length - 1;
+            continue;
+        }
         switch (c) {
             case '"':
                 out += "\\\"";
@@ -93,6 +141,37 @@ std::string Arr(const std::vector<std::string>& items) {
     return out + "]";
 }
 
+// ---- Words of a scenario line in messages.
+
+// A word of the line as an error message quotes it: the first kQuotedBytes bytes at most, with
+// control bytes, bytes above ASCII and the backslash escaped, so a message is one short line of
+// plain text whatever the scenario holds.
+constexpr std::size_t kQuotedBytes = 48;
+
+std::string Quote(std::string_view word) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out = "'";
+    for (const char c : word.substr(0, kQuotedBytes)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == '\\') {
+            out += "\\\\";
+        } else if (byte < 0x20 || byte >= 0x7f) {
+            out += "\\x";
+            out += hex[byte >> 4];
+            out += hex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += "'";
+    if (word.size() > kQuotedBytes) out += "... (" + std::to_string(word.size()) + " bytes)";
+    return out;
+}
+
+ScenarioError UnknownName(std::string_view name) {
+    return ScenarioError("unknown name " + Quote(name));
+}
+
 // ---- Numbers of a scenario line.
 
 long long Integer(std::string_view text, long long low, long long high) {
@@ -100,7 +179,7 @@ long long Integer(std::string_view text, long long low, long long high) {
     const char* end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, value);
     if (text.empty() || ec != std::errc() || ptr != end || value < low || value > high)
-        throw ScenarioError("bad number '" + std::string(text) + "'");
+        throw ScenarioError("bad number " + Quote(text));
     return value;
 }
 
@@ -110,7 +189,7 @@ constexpr long long kInt32Max = std::numeric_limits<std::int32_t>::max();
 double Draw(std::string_view text) {
     const std::optional<double> value = ParseDecimal(text);
     if (!value || !(*value >= 0.0 && *value < 1.0))
-        throw ScenarioError("bad number '" + std::string(text) + "' (a draw is 0 <= R < 1)");
+        throw ScenarioError("bad number " + Quote(text) + " (a draw is 0 <= R < 1)");
     return *value;
 }
 
@@ -363,6 +442,9 @@ struct Target {
         Sounds,
         Messages,
         Pointer,
+        SoundsDropped,
+        MessagesDropped,
+        PointerDropped,
         ScreenProp,
         ElementProp
     };
@@ -387,7 +469,6 @@ std::vector<std::string_view> SplitDots(std::string_view name) {
 }
 
 Target Resolve(std::string_view name) {
-    const ScenarioError unknown("unknown name '" + std::string(name) + "'");
     Target t;
     for (const StateField& f : kStateFields) {
         if (name == f.name) {
@@ -404,9 +485,15 @@ Target Resolve(std::string_view name) {
         }
     }
     static const std::pair<const char*, Target::Kind> plain[] = {
-        {"JoyButton", Target::Kind::JoyButtons}, {"Timer1.Interval", Target::Kind::TimerInterval},
-        {"Clock", Target::Kind::Clock},          {"Sounds", Target::Kind::Sounds},
-        {"Messages", Target::Kind::Messages},    {"Pointer", Target::Kind::Pointer},
+        {"JoyButton", Target::Kind::JoyButtons},
+        {"Timer1.Interval", Target::Kind::TimerInterval},
+        {"Clock", Target::Kind::Clock},
+        {"Sounds", Target::Kind::Sounds},
+        {"Messages", Target::Kind::Messages},
+        {"Pointer", Target::Kind::Pointer},
+        {"SoundsDropped", Target::Kind::SoundsDropped},
+        {"MessagesDropped", Target::Kind::MessagesDropped},
+        {"PointerDropped", Target::Kind::PointerDropped},
     };
     for (const auto& [text, kind] : plain) {
         if (name == text) {
@@ -423,9 +510,9 @@ Target Resolve(std::string_view name) {
     }
 
     const auto parts = SplitDots(name);
-    if (parts.size() < 2 || parts.size() > 3) throw unknown;
+    if (parts.size() < 2 || parts.size() > 3) throw UnknownName(name);
     const auto prop = PropNamed(parts.back());
-    if (!prop) throw unknown;
+    if (!prop) throw UnknownName(name);
     t.prop = *prop;
     const auto screen = ScreenNamed(parts[0]);
 
@@ -435,7 +522,7 @@ Target Resolve(std::string_view name) {
                                 t.prop == Prop::Left || t.prop == Prop::Top ||
                                 t.prop == Prop::Width || t.prop == Prop::Height ||
                                 (t.prop == Prop::Picture && *screen == ScreenId::PlayFld);
-        if (!screenProp) throw unknown;
+        if (!screenProp) throw UnknownName(name);
         t.kind = Target::Kind::ScreenProp;
         t.screen = *screen;
         return t;
@@ -444,7 +531,7 @@ Target Resolve(std::string_view name) {
     // An element: Ship.Left, Aster1(3).Top, or with its screen named, Options.Label3.Caption.
     // A bare element name is looked for on the play field first, then the options screen, then
     // the title screen.
-    if (parts.size() == 3 && !screen) throw unknown;
+    if (parts.size() == 3 && !screen) throw UnknownName(name);
     const std::string element(parts.size() == 3 ? parts[1] : parts[0]);
     const std::vector<ScreenId> candidates =
         screen ? std::vector<ScreenId>{*screen}
@@ -452,13 +539,13 @@ Target Resolve(std::string_view name) {
     for (const ScreenId id : candidates) {
         const Element* e = Design(id).find(element);
         if (!e) continue;
-        if (!ElementHas(e->Kind, t.prop)) throw unknown;
+        if (!ElementHas(e->Kind, t.prop)) throw UnknownName(name);
         t.kind = Target::Kind::ElementProp;
         t.screen = id;
         t.element = element;
         return t;
     }
-    throw unknown;
+    throw UnknownName(name);
 }
 
 // The range a set accepts for a target, or nothing when it cannot be set.
@@ -493,7 +580,7 @@ Assignment ParseAssignment(std::string_view name, std::string_view valueText) {
     Assignment a;
     a.target = Resolve(name);
     const auto range = SetRange(a.target);
-    if (!range) throw ScenarioError("'" + std::string(name) + "' cannot be set");
+    if (!range) throw ScenarioError(Quote(name) + " cannot be set");
     if (a.target.kind == Target::Kind::ElementProp && a.target.prop == Prop::Caption) {
         a.text = std::string(valueText);
     } else {
@@ -657,7 +744,7 @@ void ScenarioRunner::Click(const std::string& name) {
     const Clickable* target = nullptr;
     for (const Clickable& c : kClickables)
         if (name == c.name) target = &c;
-    if (!target) throw ScenarioError("unknown name '" + name + "'");
+    if (!target) throw UnknownName(name);
     Screen& screen = Raw(game, target->screen);
     if (!screen.Loaded || !screen.Visible)
         throw ScenarioError("click " + name + ": " + ScreenName(target->screen) + " is not shown");
@@ -784,7 +871,7 @@ void ScenarioRunner::Call(const std::string& name) {
             return;
         }
     }
-    throw ScenarioError("unknown name '" + name + "'");
+    throw UnknownName(name);
 }
 
 std::string ScenarioRunner::Dump() {
@@ -842,7 +929,7 @@ std::string DumpJson(Program& program, HeadlessPlatform& platform) {
         joystick.emplace_back(f.name, Num(game.joystick.*f.member));
     joystick.emplace_back("JoyButton", JoyButtonsJson(game.joystick));
 
-    const std::string line = Obj({
+    Members all = {
         {"Clock", Num(platform.clock)},
         {"Screens", Obj(screens)},
         {"State", Obj(state)},
@@ -850,15 +937,21 @@ std::string DumpJson(Program& program, HeadlessPlatform& platform) {
         {"PlayFld", playFld},
         {"Options", options},
         {"Joystick", Obj(joystick)},
-        {"Sounds", SoundsJson(platform)},
-        {"Messages", MessagesJson(platform)},
-        {"Pointer", PointerJson(platform)},
-    });
+    };
+    // Each recorded list, and only when some of it was left out for its length, how much.
+    auto recorded = [&all](const char* name, std::string list, std::int64_t dropped) {
+        all.emplace_back(name, std::move(list));
+        if (dropped > 0) all.emplace_back(std::string(name) + "Dropped", Num(dropped));
+    };
+    recorded("Sounds", SoundsJson(platform), platform.soundsDropped);
+    recorded("Messages", MessagesJson(platform), platform.messagesDropped);
+    recorded("Pointer", PointerJson(platform), platform.pointerDropped);
     // Each dump lists what happened since the one before.
     platform.sounds.clear();
     platform.messages.clear();
     platform.pointer.clear();
-    return line;
+    platform.soundsDropped = platform.messagesDropped = platform.pointerDropped = 0;
+    return Obj(all);
 }
 
 std::string ScenarioRunner::Print(const std::vector<std::string>& names) {
@@ -897,6 +990,15 @@ std::string ScenarioRunner::Print(const std::vector<std::string>& names) {
             case Target::Kind::Pointer:
                 value = PointerJson(platform);
                 break;
+            case Target::Kind::SoundsDropped:
+                value = Num(platform.soundsDropped);
+                break;
+            case Target::Kind::MessagesDropped:
+                value = Num(platform.messagesDropped);
+                break;
+            case Target::Kind::PointerDropped:
+                value = Num(platform.pointerDropped);
+                break;
             case Target::Kind::ScreenProp:
                 value = ScreenPropJson(Raw(game, t.screen), t.prop);
                 break;
@@ -919,16 +1021,13 @@ ScenarioRunner::Command ScenarioRunner::Parse(std::string_view line) {
     std::vector<std::string_view> rest;
     const auto words = Words(line, rest);
     Command c;
-    if (words.empty() || words[0].front() == '#') {
-        c.run = [] { return std::string(); };
-        return c;
-    }
-    const std::string verb(words[0]);
+    if (words.empty() || words[0].front() == '#') return c;  // nothing to run
+    const std::string_view verb = words[0];
     const std::size_t args = words.size() - 1;
     auto expect = [&](std::size_t low, std::size_t high) {
         if (args < low || args > high)
             throw ScenarioError(
-                "'" + verb + "' takes " +
+                "'" + std::string(verb) + "' takes " +
                 (low == high ? std::to_string(low)
                              : std::to_string(low) + " to " + std::to_string(high)) +
                 " argument" + (high == 1 ? "" : "s") + ", not " + std::to_string(args));
@@ -976,7 +1075,7 @@ ScenarioRunner::Command ScenarioRunner::Parse(std::string_view line) {
         const std::string name(words[1]);
         bool known = false;
         for (const Clickable& k : kClickables) known = known || name == k.name;
-        if (!known) throw ScenarioError("unknown name '" + name + "'");
+        if (!known) throw UnknownName(name);
         c.run = done([this, name] { Click(name); });
     } else if (verb == "key" || verb == "queue") {
         expect(1, 1);
@@ -1003,7 +1102,7 @@ ScenarioRunner::Command ScenarioRunner::Parse(std::string_view line) {
         const std::string name(words[1]);
         bool known = false;
         for (const Procedure& p : kProcedures) known = known || name == p.name;
-        if (!known) throw ScenarioError("unknown name '" + name + "'");
+        if (!known) throw UnknownName(name);
         c.run = done([this, name] { Call(name); });
     } else if (verb == "dump") {
         expect(0, 0);
@@ -1016,49 +1115,132 @@ ScenarioRunner::Command ScenarioRunner::Parse(std::string_view line) {
         c.prints = true;
         c.run = [this, names] { return Print(names) + "\n"; };
     } else {
-        throw ScenarioError("unknown command '" + verb + "'");
+        throw ScenarioError("unknown command " + Quote(verb));
     }
     return c;
 }
 
 std::string ScenarioRunner::Execute(std::string_view line) {
     const Command c = Parse(line);
-    if (program.Finished() && !c.prints) return {};
+    if (!c.run || (program.Finished() && !c.prints)) return {};
     return c.run();
 }
 
-int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
-    std::vector<std::pair<int, Command>> commands;
-    std::string line;
-    int number = 0;
-    while (std::getline(in, line)) {
-        ++number;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        try {
-            commands.emplace_back(number, Parse(line));
-        } catch (const ScenarioError& e) {
-            err << "drownlight-sim: line " << number << ": " << e.what() << '\n';
-            return 2;
+namespace {
+
+enum class LineRead { Line, TooLong, End, Failed };
+
+// One line without its line end (LF or CR LF). A line longer than kScenarioLineLimit is read to
+// its end but not kept. Failed when the stream breaks (a folder given as the file, a failing
+// disk): a stream buffer reports that by throwing.
+LineRead ReadLine(std::istream& in, std::string& line) {
+    constexpr std::size_t limit = kScenarioLineLimit;
+    std::streambuf* buffer = in.rdbuf();
+    if (!buffer) return LineRead::Failed;
+    line.clear();
+    bool any = false;
+    bool over = false;
+    try {
+        for (;;) {
+            const auto c = buffer->sbumpc();
+            if (c == std::char_traits<char>::eof()) break;
+            any = true;
+            if (c == '\n') break;
+            // One byte more than the limit is kept, for the CR of a CR LF.
+            if (line.size() <= limit)
+                line += static_cast<char>(c);
+            else
+                over = true;
+        }
+    } catch (...) {
+        return LineRead::Failed;
+    }
+    if (!any) return LineRead::End;
+    if (!over && !line.empty() && line.back() == '\r') line.pop_back();
+    return over || line.size() > limit ? LineRead::TooLong : LineRead::Line;
+}
+
+// Where the command lines of a scenario wait between their check and their run: an unnamed
+// temporary file, so that a long scenario costs no memory; memory only when no temporary file
+// can be made.
+std::unique_ptr<std::iostream> MakeSpool() {
+    std::error_code ec;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (!ec) {
+        std::string path = (folder / "drownlight-sim-XXXXXX").string();
+        const int fd = ::mkstemp(path.data());
+        if (fd >= 0) {
+            ::close(fd);
+            auto file = std::make_unique<std::fstream>(
+                path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
+            ::unlink(path.c_str());
+            if (*file) return file;
         }
     }
-    // A scenario that could not be read to its end (a folder given as the file, a failing
-    // disk) is not run at all: half of it would pass for the whole.
-    if (in.bad()) {
-        err << "drownlight-sim: cannot read the scenario after line " << number << '\n';
+    return std::make_unique<std::stringstream>();
+}
+
+}  // namespace
+
+int ScenarioRunner::Run(std::istream& in, std::ostream& out, std::ostream& err) {
+    auto fault = [&err](int at, const char* what) {
+        err << "drownlight-sim: line " << at << ": " << what << '\n';
+        return 2;
+    };
+    auto cannotKeep = [&err] {
+        err << "drownlight-sim: cannot keep the scenario\n";
         return 1;
-    }
-    for (const auto& [at, command] : commands) {
-        // Once the program has ended only dump and print still run.
-        if (program.Finished() && !command.prints) continue;
+    };
+
+    // First every line is read and checked, one at a time; the commands wait in the spool,
+    // each with its line number. Blank and comment lines are not kept.
+    const std::unique_ptr<std::iostream> spool = MakeSpool();
+    std::string line;
+    int number = 0;
+    for (;;) {
+        const LineRead read = ReadLine(in, line);
+        if (read == LineRead::End) break;
+        // A scenario that could not be read to its end is not run at all: half of it would pass
+        // for the whole.
+        if (read == LineRead::Failed) {
+            err << "drownlight-sim: cannot read the scenario after line " << number << '\n';
+            return 1;
+        }
+        ++number;
+        if (read == LineRead::TooLong) {
+            const std::string what = "longer than " + std::to_string(kScenarioLineLimit) + " bytes";
+            return fault(number, what.c_str());
+        }
         try {
+            if (Parse(line).run) *spool << number << ' ' << line << '\n';
+        } catch (const ScenarioError& e) {
+            return fault(number, e.what());
+        }
+    }
+    spool->flush();
+    spool->seekg(0);
+    if (!*spool) return cannotKeep();
+
+    // Then the commands run in order. A line of the spool is a scenario line after its number
+    // and a space, taken as it is (a CR at its end belongs to the line).
+    while (std::getline(*spool, line)) {
+        int at = 0;
+        const auto [rest, ec] = std::from_chars(line.data(), line.data() + line.size(), at);
+        if (ec != std::errc() || rest == line.data() + line.size()) return cannotKeep();
+        const std::string_view text(rest + 1,
+                                    static_cast<std::size_t>(line.data() + line.size() - rest - 1));
+        try {
+            const Command command = Parse(text);
+            // Once the program has ended only dump and print still run.
+            if (!command.run || (program.Finished() && !command.prints)) continue;
             out << command.run();
         } catch (const ScenarioError& e) {
             out.flush();
-            err << "drownlight-sim: line " << at << ": " << e.what() << '\n';
-            return 2;
+            return fault(at, e.what());
         }
         if (!out) break;
     }
+    if (spool->bad()) return cannotKeep();
     out.flush();
     // Output that did not all reach its reader (a full disk, a closed file) is no success.
     if (!out) {

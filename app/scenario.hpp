@@ -26,6 +26,10 @@ class ScenarioError : public std::runtime_error {
 // the clock and the sounds, messages and pointer moves since the previous dump, which it clears.
 std::string DumpJson(Program& program, HeadlessPlatform& platform);
 
+// The longest scenario line, in bytes: far more than any command needs, and it bounds what one
+// line costs.
+inline constexpr std::size_t kScenarioLineLimit = 64 * 1024;
+
 class ScenarioRunner {
   public:
     ScenarioRunner();
@@ -36,10 +40,12 @@ class ScenarioRunner {
     Program program{platform};
     Game& game = program.game;
 
-    // Runs a whole scenario: every line is parsed first, so a faulty line stops the run before
-    // anything happens. Writes one JSON line per dump and print to `out`, errors to `err`.
-    // Returns the exit status: 0 when the scenario ran, 2 for a faulty line, 1 when the scenario
-    // cannot be read or the output cannot be written.
+    // Runs a whole scenario: every line is checked first, so a faulty line stops the run before
+    // anything happens. The scenario is read one line at a time and its commands wait in a
+    // temporary file, so its length costs no memory. Writes one JSON line per dump and print to
+    // `out`, errors to `err`. Returns the exit status: 0 when the scenario ran, 2 for a faulty
+    // line (or one longer than kScenarioLineLimit), 1 when the scenario cannot be read or the
+    // output cannot be written.
     int Run(std::istream& in, std::ostream& out, std::ostream& err);
 
     // One scenario line: returns what it prints (a JSON line with its newline, or nothing).
@@ -68,8 +74,8 @@ class ScenarioRunner {
   private:
     // A parsed line, ready to run: returns what it prints.
     struct Command {
-        bool prints = false;  // dump and print: still run after the program has ended
-        std::function<std::string()> run;
+        bool prints = false;               // dump and print: still run after the program has ended
+        std::function<std::string()> run;  // empty for a blank or comment line
     };
     Command Parse(std::string_view line);
 

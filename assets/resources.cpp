@@ -42,15 +42,10 @@ std::uint32_t Read32(std::span<const std::uint8_t> b, std::size_t at) {
     return Read16(b, at) | Read16(b, at + 2) << 16;
 }
 
-struct Decoded {
-    int width = 0, height = 0;
-    std::vector<std::uint8_t> rgba;
-};
-
 // A 24-bit bottom-up DIB at `header` (its BITMAPINFOHEADER), `height` rows of colours and,
 // for an icon, the AND mask after them.
-Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::size_t pixels,
-                  bool masked) {
+PictureImage DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::size_t pixels,
+                       bool masked) {
     const auto width = static_cast<int>(Read32(file, header + 4));
     auto height = static_cast<int>(Read32(file, header + 8));
     if (masked) height /= 2;  // an icon's header counts the mask's rows too
@@ -59,8 +54,8 @@ Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::s
     const std::size_t maskRowBytes = (static_cast<std::size_t>(width) + 31) / 32 * 4;
     const std::size_t mask = pixels + rowBytes * height;
     if (mask + (masked ? maskRowBytes * height : 0) > file.size()) return {};
-    Decoded d{width, height,
-              std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    PictureImage d{width, height,
+                   std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (int y = 0; y < height; ++y) {
         const std::size_t row = pixels + rowBytes * (height - 1 - y);
         const std::size_t maskRow = mask + maskRowBytes * (height - 1 - y);
@@ -76,7 +71,23 @@ Decoded DecodeDib(std::span<const std::uint8_t> file, std::size_t header, std::s
     return d;
 }
 
-Decoded Decode(std::span<const std::uint8_t> file) {
+const std::map<int, PictureImage>& DecodedPictures() {
+    static const std::map<int, PictureImage> pictures = [] {
+        std::map<int, PictureImage> all;
+        for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
+            const DrownlightEmbeddedResource& r = drownlight_resource_table[i];
+            if (r.kind != kPicture) continue;
+            all[static_cast<int>(r.number)] =
+                DecodePictureFile({r.data, static_cast<std::size_t>(r.size)});
+        }
+        return all;
+    }();
+    return pictures;
+}
+
+}  // namespace
+
+PictureImage DecodePictureFile(std::span<const std::uint8_t> file) {
     if (file.size() >= 54 && file[0] == 'B' && file[1] == 'M') {
         return DecodeDib(file, 14, Read32(file, 10), false);
     }
@@ -87,21 +98,6 @@ Decoded Decode(std::span<const std::uint8_t> file) {
     return {};
 }
 
-const std::map<int, Decoded>& DecodedPictures() {
-    static const std::map<int, Decoded> pictures = [] {
-        std::map<int, Decoded> all;
-        for (std::uint64_t i = 0; i < drownlight_resource_count; ++i) {
-            const DrownlightEmbeddedResource& r = drownlight_resource_table[i];
-            if (r.kind != kPicture) continue;
-            all[static_cast<int>(r.number)] = Decode({r.data, static_cast<std::size_t>(r.size)});
-        }
-        return all;
-    }();
-    return pictures;
-}
-
-}  // namespace
-
 PictureData PictureResource(int number) {
     const auto& pictures = DecodedPictures();
     const auto found = pictures.find(number);
@@ -110,9 +106,7 @@ PictureData PictureResource(int number) {
 }
 
 PictureImage DecodePicture(int number) {
-    Decoded d = Decode(Find(kPicture, number));
-    if (d.width == 0) return {};
-    return {d.width, d.height, std::move(d.rgba)};
+    return DecodePictureFile(Find(kPicture, number));
 }
 
 std::span<const std::uint8_t> PictureFile(int number) {

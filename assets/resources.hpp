@@ -36,6 +36,9 @@ struct PictureImage {
     PictureData View() const { return {width, height, rgba}; }
 };
 PictureImage DecodePicture(int number);
+// A stored picture file (as PictureFile gives it) decoded into RGBA as PictureData describes;
+// width 0 when the bytes are not a 24-bit BMP or icon file that holds all it claims.
+PictureImage DecodePictureFile(std::span<const std::uint8_t> file);
 
 // The stored file of a picture: a 24-bit BMP for bitmaps 11 to 15 and the title art 104; an icon
 // file (32 by 32, 24-bit colours with its AND mask) for the icons and for the sprite pictures

@@ -1,6 +1,18 @@
 #include "platform/headless/headless_platform.hpp"
 
+#include <utility>
+
 namespace drownlight {
+
+namespace {
+template <typename Item>
+void Record(std::vector<Item>& list, std::int64_t& dropped, Item item) {
+    if (list.size() < HeadlessPlatform::kRecordLimit)
+        list.push_back(std::move(item));
+    else
+        ++dropped;
+}
+}  // namespace
 
 HeadlessPlatform::HeadlessPlatform() {
     Seed(1);
@@ -47,7 +59,7 @@ void HeadlessPlatform::SleepUntilMs(std::int64_t deadline) {
 }
 
 void HeadlessPlatform::MessageBox(const std::string&, const std::string& text) {
-    messages.push_back(text);
+    Record(messages, messagesDropped, text);
 }
 
 bool HeadlessPlatform::MovePointer(const Screen&, int, int) {
@@ -55,7 +67,7 @@ bool HeadlessPlatform::MovePointer(const Screen&, int, int) {
 }
 
 void HeadlessPlatform::NotePointer(int xTwips, int yTwips) {
-    pointer.emplace_back(xTwips, yTwips);
+    Record(pointer, pointerDropped, std::pair{xTwips, yTwips});
 }
 
 bool HeadlessPlatform::SetKeyRepeat(int delayMs, int intervalMs) {
@@ -79,7 +91,7 @@ double HeadlessPlatform::Random() {
 }
 
 void HeadlessPlatform::NoteSound(int number, int mode) {
-    sounds.emplace_back(number, mode);
+    Record(sounds, soundsDropped, std::pair{number, mode});
 }
 
 std::int64_t HeadlessPlatform::SoundLengthMs(std::span<const std::uint8_t> wav) {

@@ -24,11 +24,17 @@ class HeadlessPlatform : public Platform {
     int desktopHeightPixels = 1080;
     int twipsPerPixel = 15;
 
-    // What happened, in order (scenarios clear these at each dump).
+    // What happened, in order (scenarios clear these at each dump). Each list keeps its first
+    // kRecordLimit entries and only counts the rest, so a long run between two clears takes
+    // bounded memory.
+    static constexpr std::size_t kRecordLimit = 65536;
     std::vector<std::pair<int, int>> sounds;  // number, mode as the caller passed it
     std::vector<std::string> messages;
     std::vector<std::pair<int, int>> pointer;  // twips of the client area
-    int keyRepeatDelay = -1;                   // the play field's own key repeat, as last set
+    std::int64_t soundsDropped = 0;            // entries past the limit, by list
+    std::int64_t messagesDropped = 0;
+    std::int64_t pointerDropped = 0;
+    int keyRepeatDelay = -1;  // the play field's own key repeat, as last set
     int keyRepeatInterval = -1;
 
     // Random draws: the queued values first, then the generator.

@@ -1,8 +1,6 @@
 #include "platform/sdl/sdl_sound.hpp"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/sdl_clock.hpp"
@@ -11,11 +9,30 @@ namespace drownlight {
 
 namespace {
 
+std::uint32_t FrameBytes(const SDL_AudioSpec& layout) {
+    return static_cast<std::uint32_t>(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
+}
+
 std::int64_t LengthNs(const SDL_AudioSpec& layout, std::uint32_t bytes) {
-    const std::int64_t frameBytes =
-        static_cast<std::int64_t>(SDL_AUDIO_BITSIZE(layout.format) / 8) * layout.channels;
+    const std::int64_t frameBytes = FrameBytes(layout);
     if (frameBytes <= 0 || layout.freq <= 0) return 0;
     return static_cast<std::int64_t>(bytes) / frameBytes * 1000000000 / layout.freq;
+}
+
+// Whether every chunk of a RIFF WAVE image lies inside it. SDL takes a chunk's length as
+// written and allocates for it before it reads, so one damaged length would cost gigabytes.
+bool ChunksFit(std::span<const std::uint8_t> wav) {
+    auto text = [&](std::size_t at, const char* word) {
+        return std::equal(word, word + 4, wav.begin() + static_cast<std::ptrdiff_t>(at));
+    };
+    if (wav.size() < 12 || !text(0, "RIFF") || !text(8, "WAVE")) return false;
+    for (std::size_t at = 12; at + 8 <= wav.size();) {
+        const std::size_t length = static_cast<std::size_t>(wav[at + 4]) | wav[at + 5] << 8 |
+                                   wav[at + 6] << 16 | static_cast<std::size_t>(wav[at + 7]) << 24;
+        if (length > wav.size() - at - 8) return false;
+        at += 8 + length + length % 2;  // a chunk of odd length is padded to an even one
+    }
+    return true;
 }
 
 }  // namespace
@@ -72,37 +89,54 @@ std::int64_t SdlSound::BufferNs() const {
                : 0;
 }
 
-void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
-    const std::int64_t start = MonotonicNs();
+DecodedSound DecodeWav(std::span<const std::uint8_t> wav, const SDL_AudioSpec* device) {
+    DecodedSound sound;
     SDL_AudioSpec layout{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    SDL_RWops* rw =
-        wav.empty() ? nullptr : SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()));
-    const bool decoded = rw && SDL_LoadWAV_RW(rw, 1, &layout, &samples, &length) != nullptr;
-    const std::int64_t soundNs =
-        decoded ? LengthNs(layout, length) : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
+    SDL_RWops* rw = ChunksFit(wav) && wav.size() <= kMostSoundBytes
+                        ? SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size()))
+                        : nullptr;
+    sound.decoded = rw && SDL_LoadWAV_RW(rw, 1, &layout, &samples, &length) != nullptr;
+    if (!sound.decoded) return sound;
+    sound.lengthNs = LengthNs(layout, length);
+    // Only whole frames are converted and queued: a damaged header can leave a part of one at
+    // the end, which would shift every frame after it.
+    if (FrameBytes(layout) > 0) length -= length % FrameBytes(layout);
 
-    bool queued = false;
-    if (decoded && Open()) {
-        SDL_AudioCVT cvt{};
-        if (SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, have_.format,
-                              have_.channels, have_.freq) >= 0) {
-            cvt.len = static_cast<int>(length);
-            cvt.buf = static_cast<Uint8*>(std::malloc(static_cast<std::size_t>(length) *
-                                                      static_cast<std::size_t>(cvt.len_mult)));
-            if (cvt.buf) {
-                std::memcpy(cvt.buf, samples, length);
-                if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
-                    const Uint32 bytes = static_cast<Uint32>(cvt.needed ? cvt.len_cvt : cvt.len);
-                    SDL_ClearQueuedAudio(device_);
-                    queued = SDL_QueueAudio(device_, cvt.buf, bytes) == 0;
-                }
-                std::free(cvt.buf);
-            }
+    SDL_AudioCVT cvt{};
+    if (device &&
+        SDL_BuildAudioCVT(&cvt, layout.format, layout.channels, layout.freq, device->format,
+                          device->channels, device->freq) >= 0 &&
+        static_cast<std::uint64_t>(length) * static_cast<std::uint64_t>(cvt.len_mult) <=
+            kMostSoundBytes) {
+        cvt.len = static_cast<int>(length);
+        sound.samples.resize(static_cast<std::size_t>(length) *
+                             static_cast<std::size_t>(cvt.len_mult));
+        std::copy_n(samples, length, sound.samples.begin());
+        cvt.buf = sound.samples.data();
+        if (cvt.needed == 0 || SDL_ConvertAudio(&cvt) == 0) {
+            sound.samples.resize(static_cast<std::size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+            sound.converted = true;
         }
     }
-    if (samples) SDL_FreeWAV(samples);
+    SDL_FreeWAV(samples);
+    return sound;
+}
+
+void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
+    const std::int64_t start = MonotonicNs();
+    // The device opens (if it is closed) only for an image that can be a sound.
+    const SDL_AudioSpec* device = ChunksFit(wav) && Open() ? &have_ : nullptr;
+    DecodedSound sound = DecodeWav(wav, device);
+    const std::int64_t soundNs =
+        sound.decoded ? sound.lengthNs : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
+    bool queued = false;
+    if (sound.converted) {
+        SDL_ClearQueuedAudio(device_);
+        queued = SDL_QueueAudio(device_, sound.samples.data(),
+                                static_cast<Uint32>(sound.samples.size())) == 0;
+    }
     if (queued) silentFromNs_ = std::max(silentFromNs_, start + soundNs + BufferNs());
     if (!wait) return;
 

@@ -2,12 +2,15 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <vector>
 
 #include "tests/screens/fixture.hpp"
 
@@ -358,6 +361,110 @@ TEST_F(SettingsFileTest, DamagedFilesAreReadAsFarAsTheyGoWithoutHangingOrCrashin
             EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
         }
     }
+}
+
+// The names in the folder, sorted.
+std::vector<std::string> FolderNames(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Whatever a save cut short (or a stranger) left under the temporary name, Start writes the new
+// settings and leaves nothing but CFG.INI; a link there is never written through.
+TEST_F(SettingsFileTest, WhateverLiesUnderTheTemporaryNameStartSavesAndLeavesOnlyTheFile) {
+    const fs::path temporary = folder / "CFG.INI.tmp";
+    const fs::path outside = folder.string() + "-outside";
+    struct Case {
+        const char* name;
+        std::function<void()> make;
+    } cases[] = {
+        {"nothing", [] {}},
+        {"a longer file from a killed save",
+         [&] { WriteFile(temporary, std::string(500, 'x') + "\r\n 1 \r\n"); }},
+        {"an empty file", [&] { WriteFile(temporary, ""); }},
+        {"a read-only file",
+         [&] {
+             WriteFile(temporary, "junk");
+             fs::permissions(temporary, fs::perms::owner_read);
+         }},
+        {"a link to a file elsewhere", [&] { fs::create_symlink(outside, temporary); }},
+        {"a pipe", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0600), 0); }},
+    };
+    for (const Case& c : cases) {
+        std::error_code ec;
+        fs::remove(folder / "CFG.INI", ec);
+        fs::remove(temporary, ec);
+        WriteFile(outside, "not ours");
+        c.make();
+        StartRun();
+        ClickBegin();
+        Click(game().options, "Frame3");
+        ClickStart();
+        EXPECT_EQ(SettingsFile(), " 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n") << c.name;
+        EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"CFG.INI"}) << c.name;
+        EXPECT_EQ(ReadFile(outside), "not ours") << c.name;
+    }
+    fs::remove(outside);
+}
+
+// Saves killed at any moment (kill -9 during Start) leave at most the one temporary file, and
+// CFG.INI is always whole. Two programs saving into one folder at once never tear it either.
+TEST_F(SettingsFileTest, KilledAndConcurrentSavesLeaveOneWholeFileAndAtMostOneTemporary) {
+    StartRun();
+    const Settings ours{3, {1, 0, 1, 0, 1}};
+    const Settings theirs{6, {0, 1, 0, 1, 0}};
+    const std::string oursText = FormatSettings(ours);
+    const std::string theirsText = FormatSettings(theirs);
+    auto saveForever = [&](const Settings& settings) {
+        const pid_t child = ::fork();
+        if (child == 0) {
+            ::prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives the test
+            for (;;) WriteSettings(game(), settings);
+        }
+        return child;
+    };
+    auto expectWhole = [&](const char* when) {
+        const std::string text = SettingsFile();
+        EXPECT_TRUE(text == oursText || text == theirsText) << when << ": '" << text << "'";
+    };
+
+    // Kills at every moment of a save.
+    std::uint32_t x = 1;
+    for (int kill = 0; kill < 40; ++kill) {
+        const pid_t child = saveForever(ours);
+        ASSERT_GT(child, 0);
+        x = x * 1103515245u + 12345u;
+        ::usleep(200 + (x >> 16) % 3000);
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    }
+    const auto names = FolderNames(folder);
+    EXPECT_TRUE(names == std::vector<std::string>{"CFG.INI"} ||
+                names == (std::vector<std::string>{"CFG.INI", "CFG.INI.tmp"}))
+        << names.size() << " names";
+    expectWhole("after the kills");
+
+    // Two at once, read all the while.
+    const pid_t first = saveForever(ours);
+    const pid_t second = saveForever(theirs);
+    ASSERT_GT(first, 0);
+    ASSERT_GT(second, 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(400);
+    int reads = 0;
+    while (std::chrono::steady_clock::now() < until && !HasFailure()) {
+        expectWhole("while two save");
+        ++reads;
+    }
+    for (const pid_t child : {first, second}) {
+        ::kill(child, SIGKILL);
+        ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    }
+    EXPECT_GT(reads, 0);
+    expectWhole("after two saved");
+    EXPECT_LE(FolderNames(folder).size(), 2u);
 }
 
 }  // namespace

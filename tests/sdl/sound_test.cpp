@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "assets/resources.hpp"
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_sound.hpp"
 #include "tests/sdl/canvas.hpp"
@@ -108,6 +109,63 @@ TEST_F(SoundTest, ImagesThatAreNotSoundsAreIgnored) {
     const std::vector<std::uint8_t> whole = Wav(22050, 2, 100);
     sound.Play(std::span(whole).first(30), false);  // cut off inside its header
     EXPECT_EQ(sound.QueuedBytes(), 0u);
+}
+
+// Damaged images are refused before SDL reads them: a chunk that claims more bytes than the
+// image holds once made SDL allocate 2.3 GB for a 160-byte image. A sound whose conversion would
+// need more than kMostSoundBytes is decoded but not played.
+TEST_F(SoundTest, DecodingRefusesChunksLongerThanTheImageAndSoundsTooLongToConvert) {
+    SDL_AudioSpec device{};
+    device.freq = 44100;
+    device.format = AUDIO_S16SYS;
+    device.channels = 2;
+    auto withDataLength = [](std::vector<std::uint8_t> w, std::uint32_t length) {
+        for (int i = 0; i < 4; ++i) w[40 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+        return w;
+    };
+    auto withChunk = [](std::vector<std::uint8_t> w, const std::vector<std::uint8_t>& chunk) {
+        w.insert(w.begin() + 36, chunk.begin(), chunk.end());
+        return w;
+    };
+    const std::vector<std::uint8_t> whole = Wav(22050, 2, 100);
+    auto withChannels = [](std::vector<std::uint8_t> w, std::uint8_t channels) {
+        w[22] = channels;
+        return w;
+    };
+    const std::vector<std::uint8_t> oddChunk = {'L', 'I', 'S', 'T', 3, 0, 0, 0, 'a', 'b', 'c', 0};
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> image;
+        bool decoded, converted;
+    } cases[] = {
+        {"a whole image", whole, true, true},
+        {"a chunk of odd length, padded", withChunk(whole, oddChunk), true, true},
+        {"data claimed far past the end", withDataLength(whole, 0x65000080), false, false},
+        {"data claimed one byte past the end",
+         withDataLength(whole, static_cast<std::uint32_t>(whole.size() - 44 + 1)), false, false},
+        {"a chunk whose length runs into the data",
+         withChunk(whole, {'L', 'I', 'S', 'T', 200, 0, 0, 0}), false, false},
+        {"a sound of 1 Hz, too long at the device's rate", Wav(1, 2, 2000000), true, false},
+        // Six channels by the header but frames of four bytes by its block size: the last frame
+        // is cut short and left out, never queued in part.
+        {"six channels in frames of four bytes", withChannels(Wav(44100, 2, 1), 6), true, true},
+    };
+    for (const Case& c : cases) {
+        const DecodedSound sound = DecodeWav(c.image, &device);
+        EXPECT_EQ(sound.decoded, c.decoded) << c.name;
+        EXPECT_EQ(sound.converted, c.converted) << c.name;
+        EXPECT_LE(sound.samples.size(), kMostSoundBytes) << c.name;
+        EXPECT_EQ(sound.samples.size() % 4, 0u) << c.name << ": whole frames of the device";
+    }
+    const DecodedSound decoded = DecodeWav(whole, &device);
+    EXPECT_EQ(decoded.lengthNs, 100000000);
+    EXPECT_EQ(decoded.samples.size(), 4410u * 4);  // 100 ms at 44100 Hz, two channels of 16 bits
+    // Every sound of the game decodes and converts.
+    for (const int number : {1, 16, 17, 18, 19, 20, 21}) {
+        const DecodedSound sound = DecodeWav(SoundResource(number), &device);
+        EXPECT_TRUE(sound.decoded && sound.converted) << number;
+        EXPECT_GT(sound.samples.size(), 0u) << number;
+    }
 }
 
 }  // namespace

@@ -224,6 +224,71 @@ TEST_F(DumpTest, StringsAreEscaped) {
     EXPECT_EQ(d["Messages"][0].text, "two\nlines\r");
 }
 
+// Text that is not UTF-8 (a caption set to arbitrary bytes) still makes a JSON line: each broken
+// sequence becomes one U+FFFD, whole characters stay as they are.
+TEST_F(DumpTest, BytesThatAreNotUtf8AreReplacedSoEveryLineIsJson) {
+    const std::string r = "\xef\xbf\xbd";  // U+FFFD as the reader gives it back
+    struct Case {
+        const char* name;
+        std::string caption, printed, read;
+    } cases[] = {
+        {"two bytes that start nothing", "a\xff\xfe", "a\\ufffd\\ufffd", "a" + r + r},
+        {"whole characters of 2, 3 and 4 bytes", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x90\x9f",
+         "\xc3\xa9\xe2\x82\xac\xf0\x9f\x90\x9f", "\xc3\xa9\xe2\x82\xac\xf0\x9f\x90\x9f"},
+        {"a character cut short at the end", "x\xe2\x82", "x\\ufffd", "x" + r},
+        {"a character cut short by another", "\xe2\x82\xc3\xa9", "\\ufffd\xc3\xa9", r + "\xc3\xa9"},
+        {"an overlong slash", "\xc0\xaf", "\\ufffd\\ufffd", r + r},
+        {"a surrogate", "\xed\xa0\x80", "\\ufffd\\ufffd\\ufffd", r + r + r},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", "\\ufffd\\ufffd\\ufffd\\ufffd", r + r + r + r},
+        {"a stray continuation byte", "\x80!", "\\ufffd!", r + "!"},
+    };
+    for (const Case& c : cases) {
+        run->Set("LScore.Caption", c.caption);
+        EXPECT_EQ(run->Print({"LScore.Caption"}), "{\"LScore.Caption\": \"" + c.printed + "\"}")
+            << c.name;
+        EXPECT_EQ(ParseJson(run->Print({"LScore.Caption"}))["LScore.Caption"].text, c.read)
+            << c.name;
+        EXPECT_EQ(DumpJson()["PlayFld"]["LScore"]["Caption"].text, c.read) << c.name;
+    }
+    // A message box's text goes the same way.
+    run->platform.MessageBox("Drownlight", "\xff");
+    EXPECT_EQ(run->Print({"Messages"}), R"j({"Messages": ["\ufffd"]})j");
+}
+
+// Each recorded list keeps its first entries up to a bound between two dumps, so a long run
+// takes bounded memory; how many were left out shows under its own key, in a dump only when
+// some were.
+TEST_F(DumpTest, RecordedListsAreBoundedAndTellHowMuchWasLeftOut) {
+    const std::size_t limit = HeadlessPlatform::kRecordLimit;
+    for (std::size_t i = 0; i < limit + 3; ++i) {
+        run->platform.NoteSound(16 + static_cast<int>(i % 6), 1);
+        run->platform.NotePointer(static_cast<int>(i), 0);
+    }
+    for (std::size_t i = 0; i < limit + 1; ++i) run->platform.MessageBox("Drownlight", "m");
+    EXPECT_EQ(run->Print({"SoundsDropped", "MessagesDropped", "PointerDropped"}),
+              R"j({"SoundsDropped": 3, "MessagesDropped": 1, "PointerDropped": 3})j");
+    Json d = DumpJson();
+    EXPECT_EQ(d.Keys(), (Keys{"Clock", "Screens", "State", "Timer1", "PlayFld", "Options",
+                              "Joystick", "Sounds", "SoundsDropped", "Messages", "MessagesDropped",
+                              "Pointer", "PointerDropped"}));
+    ASSERT_EQ(d["Sounds"].items.size(), limit);
+    EXPECT_EQ(d["Sounds"][limit - 1][0].integer, 16 + static_cast<long long>((limit - 1) % 6));
+    EXPECT_EQ(d["Pointer"][limit - 1][0].integer, static_cast<long long>(limit - 1));
+    EXPECT_EQ(d["Messages"].items.size(), limit);
+    EXPECT_EQ(d["SoundsDropped"].integer, 3);
+    EXPECT_EQ(d["MessagesDropped"].integer, 1);
+    EXPECT_EQ(d["PointerDropped"].integer, 3);
+
+    // The dump starts every list and count afresh.
+    run->platform.NoteSound(17, 0);
+    d = DumpJson();
+    EXPECT_EQ(d.Keys(), (Keys{"Clock", "Screens", "State", "Timer1", "PlayFld", "Options",
+                              "Joystick", "Sounds", "Messages", "Pointer"}));
+    ASSERT_EQ(d["Sounds"].items.size(), 1u);
+    EXPECT_EQ(run->Print({"SoundsDropped", "MessagesDropped", "PointerDropped"}),
+              R"j({"SoundsDropped": 0, "MessagesDropped": 0, "PointerDropped": 0})j");
+}
+
 TEST_F(DumpTest, PrintOfAnUnloadedScreenIsNullAndLoadsNothing) {
     EXPECT_EQ(run->Print({"Ship.Left", "Aster1(3).Top", "Check3.Value", "Begin.Caption",
                           "PlayFld.Picture", "PlayFld.Loaded", "Options.Visible", "UnivTS.Left",

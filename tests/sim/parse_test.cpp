@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <ios>
 #include <istream>
 #include <sstream>
@@ -63,6 +65,11 @@ TEST_F(ParseTest, FaultyLinesStopTheRunAndNameTheLine) {
         {"print Clock Ship.Left Nope\n", 1, "unknown name 'Nope'"},
         {"print JoyButton(16)\n", 1, "unknown name 'JoyButton(16)'"},
         {"print UnivTS.Picture\n", 1, "unknown name 'UnivTS.Picture'"},
+        // Words in messages: control bytes and bytes above ASCII escaped, long ones cut short.
+        {"fly\x01\x1b[2J\n", 1, "unknown command 'fly\\x01\\x1b[2J'"},
+        {"set Nope\xff\\ 1\n", 1, "unknown name 'Nope\\xff\\\\'"},
+        {"print Clock\ttick\x7f\n", 1, "unknown name 'tick\\x7f'"},
+        {"wait 1\x02\n", 1, "bad number '1\\x02'"},
         // A faulty line after the end of the program is still a faulty line.
         {"start\nclick Quit\nprint Clock\nfly\n", 4, "unknown command 'fly'"},
     };
@@ -99,12 +106,72 @@ TEST_F(ParseTest, CommandsThatCannotBeCarriedOutStopTheRunAfterWhatWasPrinted) {
     }
 }
 
+// A word of any length is quoted in a message by its beginning and its length; a line longer
+// than the limit is refused whole, without being kept.
+TEST_F(ParseTest, LongNamesAreCutShortAndOverlongLinesRefused) {
+    const std::string name = std::string("N\0", 2) + std::string(60000, 'N');
+    Outcome o = RunScript("print Clock\nset " + name + " 1\n");
+    EXPECT_EQ(o.status, 2);
+    EXPECT_EQ(o.out, "");
+    EXPECT_EQ(o.err, "drownlight-sim: line 2: unknown name 'N\\x00" + name.substr(2, 46) +
+                         "'... (60002 bytes)\n");
+
+    const std::string caption(kScenarioLineLimit - 19, 'c');
+    struct Case {
+        std::string line;
+        bool fits;
+    } cases[] = {
+        {"set LScore.Caption " + caption, true},
+        {"set LScore.Caption " + caption + "\r", true},
+        {"set LScore.Caption " + caption + "c", false},
+        {"# " + std::string(3 * kScenarioLineLimit, '#'), false},
+    };
+    for (const Case& c : cases) {
+        o = RunScript("print Clock\n" + c.line + "\nprint Clock\n");
+        if (c.fits) {
+            EXPECT_EQ(o.status, 0) << o.err;
+            EXPECT_EQ(o.out, "{\"Clock\": 0}\n{\"Clock\": 0}\n");
+        } else {
+            EXPECT_EQ(o.status, 2);
+            EXPECT_EQ(o.out, "");
+            EXPECT_EQ(o.err, "drownlight-sim: line 2: longer than " +
+                                 std::to_string(kScenarioLineLimit) + " bytes\n");
+        }
+    }
+}
+
+// The commands wait in a temporary file between their check and their run: it has no name in
+// the folder (nothing is left behind), and without a usable temporary folder the run still works.
+TEST_F(ParseTest, TheScenarioWaitsInAnUnnamedTemporaryFileOrInMemory) {
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    const std::string own = std::filesystem::current_path() / "tmp";
+    std::filesystem::create_directory(own);
+    std::string script = "start\nclick Begin\nclick OKBtn\n";
+    for (int i = 0; i < 20000; ++i) script += "# a comment\ntick 1\n";
+    script += "print Clock\n";
+    for (const std::string& folder : {own, own + "/missing"}) {
+        ::setenv("TMPDIR", folder.c_str(), 1);
+        const Outcome o = RunScript(script);
+        EXPECT_EQ(o.status, 0) << folder << ": " << o.err;
+        EXPECT_EQ(o.out.substr(0, 10), "{\"Clock\": ") << folder;
+        EXPECT_TRUE(std::filesystem::is_empty(own)) << "left behind in " << folder;
+    }
+    if (before)
+        ::setenv("TMPDIR", saved.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+}
+
 TEST_F(ParseTest, BlankCommentAndWindowsLinesAreAccepted) {
-    const Outcome o =
-        RunScript("\n   \n# tick 5\n\t# indented comment\r\nwait 7\r\nprint Clock\r\n");
+    Outcome o = RunScript("\n   \n# tick 5\n\t# indented comment\r\nwait 7\r\nprint Clock\r\n");
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "{\"Clock\": 7}\n");
     EXPECT_EQ(o.err, "");
+    // Only the CR of the line end goes: one more belongs to the line.
+    o = RunScript("set LScore.Caption a\r\r\nprint LScore.Caption\r\n");
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, "{\"LScore.Caption\": \"a\\r\"}\n");
 }
 
 TEST_F(ParseTest, AfterQuitOnlyDumpAndPrintRun) {
