@@ -50,7 +50,7 @@ if ! cmake --build "$build" -j"$(nproc)" --target "${names[@]/#/fuzz_}" >"$build
 fi
 
 # Stop at the first report of undefined behaviour, so that the fuzzer keeps the input.
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$PWD/fuzz/ubsan.supp"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 # The settings and scenario fuzzers write a file or two for every input: into memory when the
 # machine has a memory file system.
