@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "game/playfield.hpp"
 #include "screens/options.hpp"
@@ -86,12 +87,26 @@ TitleIds::TitleIds(const Screen& d) {
 Game::Game(Platform& p) : platform(p) {}
 
 namespace {
+// Puts a screen in its design state. The first load makes its elements; a reload writes the
+// design values into the same elements, so that a reference to an element stays good for the
+// life of the screen object, across any unload and reload a pump may bring.
+void RestoreDesign(Screen& screen, void (*design)(Screen&)) {
+    Screen fresh;
+    design(fresh);
+    if (screen.Elements.size() == fresh.Elements.size()) {
+        for (std::size_t i = 0; i < fresh.Elements.size(); ++i)
+            screen.Elements[i] = std::move(fresh.Elements[i]);
+        fresh.Elements = std::move(screen.Elements);  // the same storage, handed back below
+    }
+    screen = std::move(fresh);
+}
+
 // Loading a screen: design state, a hidden window, then its load handler. The screen counts as
 // loaded before the handler runs, so the handler's own uses of it do not load it again.
 template <typename S>
 S& Load(Game& game, S& screen, void (*design)(Screen&), void (*formLoad)(Game&)) {
     if (!screen.Loaded) {
-        design(screen);
+        RestoreDesign(screen, design);
         screen.Loaded = true;
         screen.Visible = false;
         screen.TimerInterval = 0;
@@ -129,7 +144,8 @@ void Game::Unload(Screen& screen) {
     screen.Loaded = false;
     screen.Visible = false;
     screen.TimerInterval = 0;
-    screen.Elements.clear();
+    // The elements stay where they are, unseen: nothing reads an unloaded screen's elements
+    // without loading it first, and the next load puts them back in their design state.
 }
 
 void Game::SetValue(Element& checkBox, int value) {

@@ -130,7 +130,9 @@ struct Game {
 
     void Show(Screen& screen);  // loads it if needed, then makes it visible
     void Hide(Screen& screen);
-    void Unload(Screen& screen);  // destroys its window and elements; stops its timer
+    // Destroys its window and stops its timer. Its elements are kept (a reference to one never
+    // dangles) but count as absent until the next use loads the screen in its design state.
+    void Unload(Screen& screen);
     void PumpEvents() { platform.PumpEvents(); }
 
     // Check box values set from code raise the click handler when the value changes.
