@@ -11,77 +11,20 @@
 namespace drownlight {
 
 int ElementIndex(const Screen& design, const std::string& name) {
-    for (std::size_t i = 0; i < design.Elements.size(); ++i)
-        if (design.Elements[i].Name == name) return static_cast<int>(i);
+    int found = -1;
+    for (std::size_t i = 0; i < design.Elements.size(); ++i) {
+        if (design.Elements[i].Name != name) continue;
+        if (found >= 0) {
+            std::fprintf(stderr, "drownlight: screen %s has two elements named %s\n",
+                         design.Name.c_str(), name.c_str());
+            std::abort();
+        }
+        found = static_cast<int>(i);
+    }
+    if (found >= 0) return found;
     std::fprintf(stderr, "drownlight: screen %s has no element %s\n", design.Name.c_str(),
                  name.c_str());
     std::abort();
-}
-
-namespace {
-std::string Indexed(const char* name, int i) {
-    return std::string(name) + "(" + std::to_string(i) + ")";
-}
-}  // namespace
-
-PlayFieldIds::PlayFieldIds(const Screen& d) {
-    auto at = [&](const std::string& name) { return ElementIndex(d, name); };
-    Ship = at("Ship");
-    EShip = at("EShip");
-    PF1WB = at("PF1WB");
-    PF2EB = at("PF2EB");
-    PF3NB = at("PF3NB");
-    PF4SB = at("PF4SB");
-    PShield = at("PShield");
-    TWatt = at("TWatt");
-    for (int i = 0; i < 13; ++i) {
-        Aster1[i] = at(Indexed("Aster1", i));
-        Aster2[i] = at(Indexed("Aster2", i));
-    }
-    for (int i = 0; i < 4; ++i) EMissl[i] = at(Indexed("EMissl", i));
-    LScore = at("LScore");
-    ScoreLbl = at("ScoreLbl");
-    LTopScore = at("LTopScore");
-    TopScoreLbl = at("TopScoreLbl");
-    LZone = at("LZone");
-    ZoneLbl = at("ZoneLbl");
-    LLives = at("LLives");
-    LivesLbl = at("LivesLbl");
-    LShields = at("LShields");
-    ShieldsLbl = at("ShieldsLbl");
-    Label3 = at("Label3");
-    WeapLbl = at("WeapLbl");
-    PauseTL = at("PauseTL");
-    LTerraWatts1 = at("LTerraWatts1");
-    ModusLbl = at("ModusLbl");
-    LTerraWatts2 = at("LTerraWatts2");
-    ModNLbl = at("ModNLbl");
-    Label1 = at("Label1");
-    PlayMode = at("PlayMode");
-    Gover = at("Gover");
-    NextLbl = at("NextLbl");
-    YouWin = at("YouWin");
-}
-
-OptionsIds::OptionsIds(const Screen& d) {
-    auto at = [&](const std::string& name) { return ElementIndex(d, name); };
-    DefSpeed = at("DefSpeed");
-    Frame2 = at("Frame2");
-    Frame3 = at("Frame3");
-    Slow2 = at("Slow2");
-    Slow3 = at("Slow3");
-    Check1 = at("Check1");
-    Hyperspc = at("Hyperspc");
-    Check3 = at("Check3");
-    Check4 = at("Check4");
-    Check5 = at("Check5");
-    OKBtn = at("OKBtn");
-    GReady = at("GReady");
-}
-
-TitleIds::TitleIds(const Screen& d) {
-    Begin = ElementIndex(d, "Begin");
-    Quit = ElementIndex(d, "Quit");
 }
 
 Game::Game(Platform& p) : platform(p) {}
@@ -93,6 +36,10 @@ namespace {
 void RestoreDesign(Screen& screen, void (*design)(Screen&)) {
     Screen fresh;
     design(fresh);
+    // Every name once, checked at the first load: drownlight-sim and the accessors find an
+    // element by its name.
+    if (screen.Elements.empty())
+        for (const Element& e : fresh.Elements) ElementIndex(fresh, e.Name);
     if (screen.Elements.size() == fresh.Elements.size()) {
         for (std::size_t i = 0; i < fresh.Elements.size(); ++i)
             screen.Elements[i] = std::move(fresh.Elements[i]);

@@ -31,15 +31,6 @@ struct LabelRow {
     const TextStyle& style;
 };
 
-// Check boxes use the screen's default font; the speed boxes have their click handlers.
-struct CheckRow {
-    const char* name;
-    const char* caption;
-    int left, top, width, height;
-    Color color, back;
-    ClickHandler click;
-};
-
 struct LineRow {
     const char* name;
     int x1, y1, x2, y2;
@@ -77,6 +68,9 @@ constexpr Color kKeyBorder{64, 64, 64};
 constexpr Color kGrey{192, 192, 192};
 constexpr Color kOrange{255, 128, 0};
 constexpr Color kLilac{128, 128, 255};
+constexpr Color kDarkGreen{0, 64, 0};
+constexpr Color kOlive{128, 128, 0};
+constexpr Color kMaroon{128, 0, 0};
 
 // colour, background, face, points, bold, italic, underline, alignment, word wrap
 constexpr TextStyle kHeading{kBlack, kGreen, Serif, 12, true, false, false, C, false};
@@ -167,25 +161,6 @@ const LabelRow kLowerLabels[] = {
     {"Label12(2)", "Use Only For Low Video Resolutions...", 3140, 6240, 2775, 255, kNote},
 };
 
-// The check boxes, drawn in front of everything but Start.
-const CheckRow kCheckBoxes[] = {
-    {"Frame3", "x3", 360, 4200, 495, 195, kAqua, {0, 64, 0}, Frame3_Click},
-    {"Frame2", "x2", 360, 4440, 495, 195, kAqua, {0, 64, 0}, Frame2_Click},
-    {"DefSpeed", "x0", 3480, 4175, 495, 195, kAqua, {128, 128, 0}, DefSpeed_Click},
-    {"Slow3", "x3", 4680, 4200, 495, 195, kAqua, {128, 0, 0}, Slow3_Click},
-    {"Slow2", "x2", 4680, 4440, 495, 195, kAqua, {128, 0, 0}, Slow2_Click},
-    {"Check1", "Extended Life and Battery Levels  (CHEAT Mode)", 2880, 4970, 4335, 255, kBlack,
-     kGrey, nullptr},
-    {"Hyperspc", "'Transport' Countermeasure  (Replaces Shields)", 2880, 5210, 4335, 255, kBlack,
-     kOrange, nullptr},
-    {"Check3", "When Firing Torpedos, Stop Your Sub's Coasting", 2880, 5460, 4335, 255, kBlack,
-     kGrey, nullptr},
-    {"Check4", "Extend 'Coasting' Duration Of Your Sub", 2880, 5700, 4335, 255, kBlack, kOrange,
-     nullptr},
-    {"Check5", "Disable Vertical Centering  (Game Restart Required)", 2880, 5980, 4335, 255, kBlack,
-     kLilac, nullptr},
-};
-
 Element Text(const LabelRow& row) {
     Element e = MakeElement(row.name, ElementKind::Label, row.left, row.top, row.width, row.height);
     e.Caption = row.caption;
@@ -199,15 +174,15 @@ Element Text(const LabelRow& row) {
     return e;
 }
 
-Element CheckBox(const CheckRow& row) {
-    Element e =
-        MakeElement(row.name, ElementKind::CheckBox, row.left, row.top, row.width, row.height);
-    e.Caption = row.caption;
-    e.ForeColor = row.color;
-    e.BackColor = row.back;
+Element CheckBox(const char* name, const char* caption, int left, int top, int width, int height,
+                 Color color, Color back, ClickHandler click) {
+    Element e = MakeElement(name, ElementKind::CheckBox, left, top, width, height);
+    e.Caption = caption;
+    e.ForeColor = color;
+    e.BackColor = back;
     e.Opaque = true;
     e.TextFont = Font{Sans, 8.25, false, false, false};
-    e.Click = row.click;
+    e.Click = click;
     return e;
 }
 
@@ -240,17 +215,18 @@ Element Decoration(const SpriteRow& row) {
     return e;
 }
 
-Element StartButton() {
-    Element e = MakeElement("OKBtn", ElementKind::Button, 240, 5100, 1575, 375);
-    e.Caption = ">> Start <<";
+Element Button(const char* name, const char* caption, int left, int top, int width, int height,
+               ClickHandler click) {
+    Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
+    e.Caption = caption;
     e.TextFont = Font{FontFace::Sans, 8.25, false, false, false};
-    e.Click = OKBtn_Click;
+    e.Click = click;
     return e;
 }
 
 // The "ALERT!" bar of the alert sequence, hidden until Start.
-Element Alert() {
-    Element e = MakeElement("GReady", ElementKind::Label, 240, 5640, 2355, 555);
+Element Alert(const char* name) {
+    Element e = MakeElement(name, ElementKind::Label, 240, 5640, 2355, 555);
     e.Caption = "ALERT!";
     e.ForeColor = Color{128, 0, 0};
     e.BackColor = Color{255, 0, 0};
@@ -288,9 +264,17 @@ void OptionsDesign(Screen& s) {
     for (const KeyRow& row : kKeys) v.push_back(Key(row));
     for (const SpriteRow& row : kDecorations) v.push_back(Decoration(row));
     for (const LabelRow& row : kLowerLabels) v.push_back(Text(row));
-    for (const CheckRow& row : kCheckBoxes) v.push_back(CheckBox(row));
-    v.push_back(StartButton());
-    v.push_back(Alert());
+        // clang-format off
+#define CHECK(name, place, caption, left, top, width, height, color, back, click) \
+    v.push_back(CheckBox(#name, caption, left, top, width, height, color, back, click));
+#define BUTTON(name, caption, left, top, width, height, click) \
+    v.push_back(Button(#name, caption, left, top, width, height, click));
+#define ALERT(name) v.push_back(Alert(#name));
+    DROWNLIGHT_OPTIONS_ELEMENTS(CHECK, BUTTON, ALERT)
+#undef CHECK
+#undef BUTTON
+#undef ALERT
+    // clang-format on
 }
 
 void Options_Form_Load(Game& game) {

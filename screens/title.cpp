@@ -101,12 +101,14 @@ Element Layer(const TitleRow& row) {
     return e;
 }
 
+// A button; `coin` shows the coin pointer while the mouse is over it.
 Element Button(const char* name, const char* caption, int left, int top, int width, int height,
-               ClickHandler click) {
+               ClickHandler click, bool coin) {
     Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
     e.Caption = caption;
     e.TextFont = Font{FontFace::Serif, 9.75, false, false, false};
     e.Click = click;
+    e.PointerOver = coin;
     return e;
 }
 
@@ -124,10 +126,12 @@ void TitleDesign(Screen& s) {
     s.Elements.push_back(TreasureShape(5250, 5760));
     for (const TitleRow& row : kFrontLayers) s.Elements.push_back(Layer(row));
 
-    Element begin = Button("Begin", ">>  Start  <<", 2223, 4257, 1815, 358, Begin_Click);
-    begin.PointerOver = true;  // the coin
-    s.Elements.push_back(begin);
-    s.Elements.push_back(Button("Quit", "x", 5520, 4200, 375, 255, Quit_Click));
+        // clang-format off
+#define BUTTON(name, caption, left, top, width, height, click, coin) \
+    s.Elements.push_back(Button(#name, caption, left, top, width, height, click, coin));
+    DROWNLIGHT_TITLE_ELEMENTS(BUTTON)
+#undef BUTTON
+    // clang-format on
 }
 
 void UnivTS_Form_Load(Game& game) {
