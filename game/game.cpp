@@ -95,6 +95,22 @@ void Game::Unload(Screen& screen) {
     // without loading it first, and the next load puts them back in their design state.
 }
 
+bool CheatMode(Game& game) {
+    return game.Options().Check1().Value > 0;
+}
+bool TransportMode(Game& game) {
+    return game.Options().Hyperspc().Value > 0;
+}
+bool FiringStopsSub(Game& game) {
+    return game.Options().Check3().Value > 0;
+}
+bool LongCoasting(Game& game) {
+    return Checked(game.Options().Check4());
+}
+bool AtDesktopTop(Game& game) {
+    return Checked(game.Options().Check5());
+}
+
 void Game::SetValue(Element& checkBox, int value) {
     if (checkBox.Value == value) return;
     checkBox.Value = value;

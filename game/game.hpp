@@ -221,6 +221,37 @@ struct Game {
     void SetValue(Element& checkBox, int value);
 };
 
+// ---- The play options, read from the options screen's check boxes at each use: reading one of
+// an unloaded options screen loads it, as any use does. There is no other copy of them.
+//
+// During play a box counts as on above 0. The options screen's own Start, the settings file and
+// the placement rule take a box as checked only at 1 (Checked): a box holds 0 or 1 unless a
+// scenario sets another value.
+inline bool Checked(const Element& checkBox) {
+    return checkBox.Value == 1;
+}
+bool CheatMode(Game& game);       // Check1: more lives and a bigger battery
+bool TransportMode(Game& game);   // Hyperspc: the countermeasure moves the sub instead
+bool FiringStopsSub(Game& game);  // Check3: firing (and a joystick shield button) stops the sub
+bool LongCoasting(Game& game);    // Check4, checked: the sub's coasting dies away slower
+bool AtDesktopTop(Game& game);    // Check5, checked: screens are placed at the desktop's top
+
+// What cheat mode changes, one row per mode.
+struct ModeLimits {
+    std::int32_t lives;        // at Start
+    std::int16_t fullBattery;  // at Start, at every level and after every loss
+    std::int16_t bonusBelow;   // a treasure adds to a battery below this ...
+    std::int16_t bonus;        // ... this many volleys
+    const char* caption;       // the play field's PlayMode label
+};
+// clang-format off
+inline constexpr ModeLimits kArcadeLimits{ 5,  99,  80, 20, "ARCADE Mode"};  // Check1 clear
+inline constexpr ModeLimits kCheatLimits {10, 200, 171, 30, "CHEAT Mode"};   // Check1 on
+// clang-format on
+inline const ModeLimits& Limits(bool cheat) {
+    return cheat ? kCheatLimits : kArcadeLimits;
+}
+
 // A check box clicked by the player: 0 becomes 1, anything else 0, and the handler runs.
 void ClickCheckBox(Game& game, Element& checkBox);
 

@@ -4,6 +4,7 @@
 #include "game/game.hpp"
 #include "game/losses.hpp"
 #include "game/spread.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -36,7 +37,7 @@ void HunterStep(Game& game) {
         // Faster once it has risen above the sub; out at the top, back in at the bottom.
         hunter.Top -= 4 * s.Level * s.Mult;
         if (hunter.Top < ship.Top) hunter.Top -= 3 * s.Level * s.Mult;
-        if (hunter.Top < -250) hunter.Top = 5600;
+        if (hunter.Top < kHunterGoneAbove) hunter.Top = kHunterReturnsAt;
     }
     SpreadStepA(game);
     if (s.HunterClimbs == 0) s.HunterBrake = 0;

@@ -85,7 +85,7 @@ void PrepNewLevel(Game& game) {
     }
 
     s.Shields = 4;
-    s.Weapons = game.Options().Check1().Value > 0 ? 200 : 99;
+    s.Weapons = Limits(CheatMode(game)).fullBattery;
     pf.ShieldsLbl().Caption = Decimal(s.Shields);
     pf.WeapLbl().Caption = Decimal(s.Weapons);
     s.TreasuresGot = 0;

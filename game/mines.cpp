@@ -5,6 +5,7 @@
 #include "game/contact.hpp"
 #include "game/game.hpp"
 #include "game/losses.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -161,10 +162,10 @@ void MinePass(Game& game) {
         Element& mine = pf.Aster1(s.MineIdx);
         mine.Left += s.MineDX;
         mine.Top += s.MineDY;
-        if (mine.Left > 7500) mine.Left = -355;
-        if (mine.Left < -360) mine.Left = 7450;
-        if (mine.Top < -370) mine.Top = 5450;
-        if (mine.Top > 5500) mine.Top = -365;
+        if (mine.Left > kMineWrap.right) mine.Left = kMineWrap.landLeft;
+        if (mine.Left < kMineWrap.left) mine.Left = kMineWrap.landRight;
+        if (mine.Top < kMineWrap.top) mine.Top = kMineWrap.landBottom;
+        if (mine.Top > kMineWrap.bottom) mine.Top = kMineWrap.landTop;
         if (s.ShieldUp == False && ContactBox(mine, pf.Ship())) PlayerKilled(game);
     }
 }

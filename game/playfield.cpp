@@ -148,7 +148,7 @@ void PlayFld_Form_Load(Game& game) {
     SetKeyBoardSpeed(game, 31);
 
     // 2-3. Placement; the check box as it stood before the settings were read.
-    PlaceScreen(game.platform, pf, game.Options().Check5().Value == 1);
+    PlaceScreen(game.platform, pf, AtDesktopTop(game));
 
     // 4. The messages are hidden.
     pf.Gover().Visible = false;
@@ -165,7 +165,7 @@ void PlayFld_Form_Load(Game& game) {
 
     // 7-8. The settings, read silently; now the stored placement setting counts.
     LoadInVariables(game, 0);
-    if (game.Options().Check5().Value == 1) pf.Top = 0;
+    if (AtDesktopTop(game)) pf.Top = 0;
 
     // 9-11.
     s.TreasuresGot = 0;

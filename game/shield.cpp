@@ -9,12 +9,7 @@ namespace drownlight {
 
 namespace {
 
-constexpr int kShieldSound = 19;
 constexpr std::int16_t kRaisedAge = 3;  // a raised shield starts part-way into its life
-
-bool TransportMode(Game& game) {
-    return game.Options().Hyperspc().Value > 0;
-}
 
 void ShowShields(Game& game) {
     game.playFld.ShieldsLbl().Caption = Decimal(game.state.Shields);
@@ -39,7 +34,7 @@ void Transport(Game& game) {
 }
 
 void PlayShieldSound(Game& game) {
-    PlayWave(game, kShieldSound, "SOUND", 1);
+    PlayWave(game, sounds::ShieldRaised, "SOUND", kPlayInBackground);
 }
 
 }  // namespace
@@ -65,7 +60,7 @@ void JoystickShield(Game& game) {
     // Buttons 4 to 7; in transport mode every held button jumps again, stock permitting.
     for (int button = 3; button <= 6; ++button) {
         if (!game.joystick.JoyButton[button]) continue;
-        if (game.Options().Check3().Value > 0) s.Heading = 0;
+        if (FiringStopsSub(game)) s.Heading = 0;
         if (s.ShieldUp == False) {
             if (!TransportMode(game)) {
                 // With an empty stock the shield still goes up, for the briefest life.

@@ -2,6 +2,7 @@
 
 #include "game/game.hpp"
 #include "game/losses.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -95,8 +96,8 @@ void SpreadStepE(Game& game) {
     for (int i = 0; i < kTorpedoes; ++i)
         if (pf.EMissl(i).Top < kGoneAbove) pf.EMissl(i).Top = kParkedTop;
     if (torpedo) {
-        if (torpedo->Left > 7500) torpedo->Left = -355;
-        if (torpedo->Left < -360) torpedo->Left = 7450;
+        if (torpedo->Left > kMineWrap.right) torpedo->Left = kMineWrap.landLeft;
+        if (torpedo->Left < kMineWrap.left) torpedo->Left = kMineWrap.landRight;
     }
     if (AllGone(game)) {
         for (int i = 0; i < kTorpedoes; ++i) Dock(game, pf.EMissl(i));

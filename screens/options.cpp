@@ -239,7 +239,6 @@ Element Alert(const char* name) {
 }
 
 // A speed box's click: when it has just been checked, the other four are cleared in its order.
-using Box = Element& (OptionsScreen::*)();
 void KeepOnlySpeed(Game& game, Box own, const Box (&others)[4]) {
     OptionsScreen& o = game.Options();
     if ((o.*own)().Value != 1) return;
@@ -280,7 +279,7 @@ void OptionsDesign(Screen& s) {
 void Options_Form_Load(Game& game) {
     // The check boxes are still clear here: the stored placement setting is applied by the title
     // screen's Start when it shows this screen.
-    PlaceScreen(game.platform, game.options, game.options.Check5().Value == 1);
+    PlaceScreen(game.platform, game.options, Checked(game.options.Check5()));
 }
 
 void DefSpeed_Click(Game& game) {
@@ -309,19 +308,10 @@ namespace {
 // The screen's choices as the file stores them: the speed code of the last checked speed box
 // (none when all are clear), then 1 or 0 for each play option.
 Settings ChoicesOnScreen(Game& game) {
-    struct SpeedCode {
-        Box box;
-        int code;
-    };
-    static const SpeedCode kCodes[] = {
-        {&O::DefSpeed, 1}, {&O::Frame2, 2}, {&O::Frame3, 3}, {&O::Slow2, 5}, {&O::Slow3, 6},
-    };
-    static const Box kPlayOptions[] = {&O::Check1, &O::Hyperspc, &O::Check3, &O::Check4,
-                                       &O::Check5};
     OptionsScreen& o = game.Options();
     Settings choices;
     choices.speed.reset();
-    for (const SpeedCode& c : kCodes)
+    for (const Speed& c : kSpeeds)
         if ((o.*c.box)().Value == 1) choices.speed = c.code;
     for (std::size_t i = 0; i < 5; ++i)
         choices.options[i] = (o.*kPlayOptions[i])().Value == 1 ? 1 : 0;
@@ -339,7 +329,7 @@ void AlertSequence(Game& game) {
     game.Options().GReady().Width = 2350;
     for (int i = 0; i < 3; ++i) {
         game.PumpEvents();
-        PlayWave(game, 1, "SOUND", 0);
+        PlayWave(game, sounds::Alert, "SOUND", kPlayAndWait);
         TickDelay(game.platform, 65);
         game.PumpEvents();
     }
@@ -374,15 +364,15 @@ void OKBtn_Click(Game& game) {
     OptionsScreen& o = game.Options();
     PlayField& pf = game.PlayFld();
     pf.LShields().Caption = "Shields";
-    if (o.Hyperspc().Value == 1) pf.LShields().Caption = "Transport";
-    const bool cheat = o.Check1().Value == 1;
-    s.Lives = cheat ? 10 : 5;
+    if (Checked(o.Hyperspc())) pf.LShields().Caption = "Transport";
+    const ModeLimits& mode = Limits(Checked(o.Check1()));
+    s.Lives = mode.lives;
     pf.LivesLbl().Caption = Decimal(s.Lives);
-    s.Weapons = cheat ? 200 : 99;
-    pf.PlayMode().Caption = cheat ? "CHEAT Mode" : "ARCADE Mode";
+    s.Weapons = mode.fullBattery;
+    pf.PlayMode().Caption = mode.caption;
     pf.WeapLbl().Caption = Decimal(s.Weapons);
     s.Accel = 2;
-    if (o.Check4().Value == 1) s.Accel = 1;
+    if (LongCoasting(game)) s.Accel = 1;
 
     // 11-12. The pointer goes out of the way, beside the play field's lower right corner.
     SetCursorPosition(game.platform, pf, 7800, 5200);

@@ -24,26 +24,6 @@ constexpr const char* kFileName = "CFG.INI";
 constexpr const char* kCannotRead =
     "Cannot Find Or Access CFG.INI... Using 'Normal Default' settings.";
 
-using Box = Element& (OptionsScreen::*)();
-
-// The speed boxes with their codes in the file and their speeds, in the order the speed rule
-// applies them: a later checked box overrides an earlier one.
-struct Speed {
-    Box box;
-    int code;
-    std::int32_t Mult;
-    std::int16_t TDel;
-};
-const Speed kSpeeds[] = {
-    {&OptionsScreen::DefSpeed, 1, 1, 39}, {&OptionsScreen::Frame2, 2, 1, 30},
-    {&OptionsScreen::Frame3, 3, 2, 25},   {&OptionsScreen::Slow2, 5, 1, 46},
-    {&OptionsScreen::Slow3, 6, 1, 54},
-};
-
-// The play options, lines 2 to 6.
-const Box kPlayOptions[] = {&OptionsScreen::Check1, &OptionsScreen::Hyperspc,
-                            &OptionsScreen::Check3, &OptionsScreen::Check4, &OptionsScreen::Check5};
-
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);

@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "game/game.hpp"
+
 namespace drownlight {
-struct Game;
 
 // The six values as Start stores them: the speed code (1, 2, 3, 5 or 6; none when no speed box
 // is checked), then 1 or 0 for Check1, Hyperspc, Check3, Check4 and Check5, in that order.
@@ -16,6 +17,32 @@ struct Settings {
     std::optional<int> speed = 1;
     std::array<int, 5> options{};
 };
+
+// A check box of the options screen.
+using Box = Element& (OptionsScreen::*)();
+
+// The speed boxes with their codes in the file and their speeds, in the order the speed rule
+// applies them: a later checked box overrides an earlier one.
+struct Speed {
+    Box box;
+    int code;           // in the file's first line
+    std::int32_t Mult;  // the play field's step factor
+    std::int16_t TDel;  // Timer1's interval, ms
+};
+// clang-format off
+inline constexpr Speed kSpeeds[] = {
+    {&OptionsScreen::DefSpeed, 1, 1, 39},  // "x0": the default
+    {&OptionsScreen::Frame2,   2, 1, 30},  // "x2": faster
+    {&OptionsScreen::Frame3,   3, 2, 25},  // "x3": fastest, each step doubled
+    {&OptionsScreen::Slow2,    5, 1, 46},  // "x2": slower
+    {&OptionsScreen::Slow3,    6, 1, 54},  // "x3": slowest
+};
+// clang-format on
+
+// The play options, in the file's lines 2 to 6.
+inline constexpr Box kPlayOptions[] = {&OptionsScreen::Check1, &OptionsScreen::Hyperspc,
+                                       &OptionsScreen::Check3, &OptionsScreen::Check4,
+                                       &OptionsScreen::Check5};
 
 // The file's text: each value as a space, its digits and a space, an empty value as nothing,
 // every line ended by CR LF.

@@ -141,19 +141,19 @@ void UnivTS_Form_Load(Game& game) {
     game.PlayFld().TimerInterval = 0;
 
     // 3-4. The stored placement setting already counts at the first start.
-    PlaceScreen(game.platform, game.univTS, game.Options().Check5().Value == 1);
+    PlaceScreen(game.platform, game.univTS, AtDesktopTop(game));
 
     // 5. Read again, this time telling the player when the file cannot be read.
     LoadInVariables(game, 1);
 
     // 6. The tune plays on while the player looks at the screen.
-    PlayWave(game, 21, "SOUND", 1);
+    PlayWave(game, sounds::TitleTune, "SOUND", kPlayInBackground);
 }
 
 void Begin_Click(Game& game) {
     game.Unload(game.univTS);
     game.Show(game.Options());
-    if (game.Options().Check5().Value == 1) game.options.Top = 0;
+    if (AtDesktopTop(game)) game.options.Top = 0;
 }
 
 void Quit_Click(Game& game) {
