@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "game/playfield.hpp"
-#include "screens/options.hpp"
-#include "screens/title.hpp"
 
 namespace drownlight {
 
@@ -48,30 +46,21 @@ void RestoreDesign(Screen& screen, void (*design)(Screen&)) {
     screen = std::move(fresh);
 }
 
-// Loading a screen: design state, a hidden window, then its load handler. The screen counts as
-// loaded before the handler runs, so the handler's own uses of it do not load it again.
-template <typename S>
-S& Load(Game& game, S& screen, void (*design)(Screen&), void (*formLoad)(Game&)) {
-    if (!screen.Loaded) {
-        RestoreDesign(screen, design);
-        screen.Loaded = true;
-        screen.Visible = false;
-        screen.TimerInterval = 0;
-        game.platform.ScreenLoaded(screen);
-        formLoad(game);
-    }
-    return screen;
-}
 }  // namespace
 
+void LoadScreen(Game& game, Screen& screen, void (*design)(Screen&), void (*formLoad)(Game&)) {
+    if (screen.Loaded) return;
+    RestoreDesign(screen, design);
+    screen.Loaded = true;
+    screen.Visible = false;
+    screen.TimerInterval = 0;
+    game.platform.ScreenLoaded(screen);
+    formLoad(game);
+}
+
 PlayField& Game::PlayFld() {
-    return Load(*this, playFld, PlayFieldDesign, PlayFld_Form_Load);
-}
-OptionsScreen& Game::Options() {
-    return Load(*this, options, OptionsDesign, Options_Form_Load);
-}
-TitleScreen& Game::UnivTS() {
-    return Load(*this, univTS, TitleDesign, UnivTS_Form_Load);
+    LoadScreen(*this, playFld, PlayFieldDesign, PlayFld_Form_Load);
+    return playFld;
 }
 
 void Game::Show(Screen& screen) {

@@ -252,6 +252,18 @@ inline const ModeLimits& Limits(bool cheat) {
     return cheat ? kCheatLimits : kArcadeLimits;
 }
 
+// ---- What the screens (screens/) give the layers below them, declared here so that includes
+// point one way: the title and options screens' designs above, and the settings read.
+
+// Reads CFG.INI from the current directory into the options screen's check boxes and sets the
+// play field's PShValMax, Mult and TDel. With Cknt 1 a file that cannot be read is reported.
+void LoadInVariables(Game& game, std::int16_t Cknt);
+
+// Loading a screen that is not loaded: design state, a hidden window, then its load handler. The
+// screen counts as loaded before the handler runs, so the handler's own uses of it do not load it
+// again. Each screen's accessor calls it; the title and options screens' are in screens/.
+void LoadScreen(Game& game, Screen& screen, void (*design)(Screen&), void (*formLoad)(Game&));
+
 // A check box clicked by the player: 0 becomes 1, anything else 0, and the handler runs.
 void ClickCheckBox(Game& game, Element& checkBox);
 

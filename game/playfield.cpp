@@ -10,7 +10,6 @@
 #include "input/joystick.hpp"
 #include "input/keys.hpp"
 #include "platform/timing.hpp"
-#include "screens/settings.hpp"
 
 namespace drownlight {
 

@@ -276,6 +276,11 @@ void OptionsDesign(Screen& s) {
     // clang-format on
 }
 
+OptionsScreen& Game::Options() {
+    LoadScreen(*this, options, OptionsDesign, Options_Form_Load);
+    return options;
+}
+
 void Options_Form_Load(Game& game) {
     // The check boxes are still clear here: the stored placement setting is applied by the title
     // screen's Start when it shows this screen.

@@ -62,9 +62,8 @@ ParsedSettings ParseSettings(std::string_view text);
 // file cannot hold the program up.
 inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 
-// Reads CFG.INI from the current directory into the options screen's check boxes and sets the
-// play field's PShValMax, Mult and TDel. With Cknt 1 a file that cannot be read is reported.
-void LoadInVariables(Game& game, std::int16_t Cknt);
+// LoadInVariables, which reads the file, is declared with the program's context in
+// game/game.hpp: the play field's load runs it too.
 
 // Replaces CFG.INI in the folder of the latest read with these values. Nothing is reported when
 // it cannot: the read that follows finds what is there.

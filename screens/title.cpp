@@ -134,6 +134,11 @@ void TitleDesign(Screen& s) {
     // clang-format on
 }
 
+TitleScreen& Game::UnivTS() {
+    LoadScreen(*this, univTS, TitleDesign, UnivTS_Form_Load);
+    return univTS;
+}
+
 void UnivTS_Form_Load(Game& game) {
     // 1-2. The game waits. Reaching the timer loads the play field, hidden, and with it the
     // options screen; the play field's load reads the settings silently into the check boxes.
