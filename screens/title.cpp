@@ -38,6 +38,7 @@ constexpr ElementKind Lbl = ElementKind::Label;
 
 // name, kind, left, top, width, height, picture, caption, colour, points, italic, underline,
 // alignment. TWatt and the buttons are added where their places come.
+// clang-format off
 const TitleRow kBackLayers[] = {
     {"Image6", Pic, 0, 4915, 7500, 5625, pictures::Wreck, "", {}, 0, false, false, L},
     {"TitscBk", Pic, 0, 0, 6000, 4200, pictures::TitleArt, "", {}, 0, false, false, L},
@@ -52,41 +53,17 @@ const TitleRow kBackLayers[] = {
 };
 const TitleRow kFrontLayers[] = {
     {"Label1(3)", Lbl, 4800, 4983, 1095, 255, 0, "Treasure", kWhite, 12, false, false, C},
-    {"Label1(4)",
-     Lbl,
-     3120,
-     5280,
-     1575,
-     255,
-     0,
-     "Shoot Or Avoid",
-     {255, 255, 0},
-     9.75,
-     false,
-     false,
-     C},
+    {"Label1(4)", Lbl, 3120, 5280, 1575, 255, 0, "Shoot Or Avoid", {255, 255, 0}, 9.75, false, false, C},
     {"Label1(5)", Lbl, 4920, 5280, 735, 255, 0, "Collect", {128, 255, 128}, 9.75, false, false, C},
     {"Label1(6)", Lbl, 1440, 5280, 735, 255, 0, "Avoid", kPeach, 9.75, false, false, L},
     {"Image3(1)", Spr, 1920, 5520, 480, 480, pictures::HunterTorpedo, "", {}, 0, false, false, L},
     // The pink copy of "INSERT COIN", a little up and right, shows as the edge of the red one.
-    {"Label1(7)",
-     Lbl,
-     2329,
-     4653,
-     1575,
-     255,
-     0,
-     "INSERT COIN",
-     {255, 192, 255},
-     9.75,
-     true,
-     false,
-     C},
+    {"Label1(7)", Lbl, 2329, 4653, 1575, 255, 0, "INSERT COIN", {255, 192, 255}, 9.75, true, false, C},
     {"Label1(8)", Lbl, 5520, 4440, 375, 255, 0, "Exit", {128, 128, 128}, 8.25, false, false, C},
     {"Label1(9)", Lbl, 2325, 4672, 1575, 255, 0, "INSERT COIN", {255, 0, 0}, 9.75, true, false, C},
-    {"Label1(10)", Lbl, 510, 3889, 4455, 255, 0, "Version 1.0  -  a Drownlight crew production",
-     kPeach, 9.75, false, false, L},
+    {"Label1(10)", Lbl, 510, 3889, 4455, 255, 0, "Version 1.0  -  a Drownlight crew production", kPeach, 9.75, false, false, L},
 };
+// clang-format on
 
 Element Layer(const TitleRow& row) {
     Element e = MakeElement(row.name, row.kind, row.left, row.top, row.width, row.height);
