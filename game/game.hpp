@@ -224,6 +224,7 @@ struct Game {
 // ---- The play options, read from the options screen's check boxes at each use: reading one of
 // an unloaded options screen loads it, as any use does. There is no other copy of them.
 //
+// Quirk: a check box holding neither 0 nor 1.
 // During play a box counts as on above 0. The options screen's own Start, the settings file and
 // the placement rule take a box as checked only at 1 (Checked): a box holds 0 or 1 unless a
 // scenario sets another value.

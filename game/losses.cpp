@@ -18,6 +18,7 @@ constexpr int kBurstFrames = 7;
 constexpr int kFrameStepMs = 8;  // frame i holds 8 x i ms, twice
 constexpr int kGameOverMs = 2800;
 
+// Quirk: Escape during a burst reloads the options screen, so the refill is 99 even in cheat mode.
 std::int16_t FullBattery(Game& game) {
     return Limits(CheatMode(game)).fullBattery;
 }

@@ -39,7 +39,8 @@ constexpr Step kMineSteps[kRows][kMinesInTable] = {
 
 void GetRdsSpeeds(Game& game) {
     auto& s = game.state;
-    if (s.MineIdx < 0 || s.MineIdx >= kMinesInTable) return;  // mine 12 keeps mine 11's step
+    // Quirk: mine 12 has no step of its own and keeps mine 11's.
+    if (s.MineIdx < 0 || s.MineIdx >= kMinesInTable) return;
     // The game only plays levels 1 to 12; anything below 1 takes the first row.
     const int row = std::clamp(s.Level, 1, kRows) - 1;
     const Step step = kMineSteps[row][s.MineIdx];
@@ -50,6 +51,7 @@ void GetRdsSpeeds(Game& game) {
 void MinePass(Game& game) {
     auto& s = game.state;
     auto& pf = game.PlayFld();
+    // Quirk: loop counters end one past (MineIdx is 13 after the pass).
     for (s.MineIdx = 0; s.MineIdx <= 12; ++s.MineIdx) {
         GetRdsSpeeds(game);
         Element& mine = pf.Aster1(s.MineIdx);

@@ -147,6 +147,7 @@ void PlayFld_Form_Load(Game& game) {
     SetKeyBoardSpeed(game, 31);
 
     // 2-3. Placement; the check box as it stood before the settings were read.
+    // Quirk: placement reads the placement option before the settings.
     PlaceScreen(game.platform, pf, AtDesktopTop(game));
 
     // 4. The messages are hidden.

@@ -26,6 +26,7 @@ void RaiseShield(Game& game) {
 
 // A jump to a random place. The new Top may lie below the sub's own wrap bound; the heading and
 // step stay unless the caller cleared them.
+// Quirk: a transport out of sight.
 void Transport(Game& game) {
     Element& ship = game.playFld.Ship();
     ship.Left = static_cast<int>(std::floor(game.platform.Random() * 7500)) + 1;
@@ -64,6 +65,7 @@ void JoystickShield(Game& game) {
         if (s.ShieldUp == False) {
             if (!TransportMode(game)) {
                 // With an empty stock the shield still goes up, for the briefest life.
+                // Quirk: the endless partial shield with an empty stock (a held button).
                 RaiseShield(game);
                 if (s.Shields > 0) {
                     s.Shields -= 1;

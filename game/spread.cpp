@@ -90,6 +90,7 @@ void SpreadStepE(Game& game) {
             torpedo->Top < ship.Top + 350) {
             PlayerKilled(game);
             // The spread goes on: this one climbs again from the hunter.
+            // Quirk: the sub struck at its start by the spread.
             Dock(game, *torpedo);
         }
     }

@@ -96,6 +96,7 @@ void TorpedoFlight(Game& game) {
     if (s.VolleyAge < INT16_MAX) ++s.VolleyAge;
     if (s.VolleyAge > kLastStep) {
         // The torpedoes vanish, but this step still wraps them and still hits what they reach.
+        // Quirk: the volley's last step still counts, and one volley can take several mines.
         PlayerFireOff(game);
     }
 

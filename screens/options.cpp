@@ -284,6 +284,7 @@ OptionsScreen& Game::Options() {
 void Options_Form_Load(Game& game) {
     // The check boxes are still clear here: the stored placement setting is applied by the title
     // screen's Start when it shows this screen.
+    // Quirk: placement reads the placement option before the settings.
     PlaceScreen(game.platform, game.options, Checked(game.options.Check5()));
 }
 
