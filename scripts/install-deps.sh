@@ -2,7 +2,8 @@
 # Installs the Debian packages that building, playing and testing need, when any is missing.
 set -euo pipefail
 packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-liberation
-          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-utils)
+          libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-utils
+          clang-tidy)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
