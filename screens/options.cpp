@@ -324,8 +324,9 @@ Settings ChoicesOnScreen(Game& game) {
     return choices;
 }
 
-// The "ALERT!" bar grows, sounds three times and shrinks. Elements are looked up afresh after
-// every pump: a key handled there may have unloaded and reloaded the screen.
+// The "ALERT!" bar grows, sounds three times and shrinks. The bar is reached through the
+// screen's accessor after every pump: a key handled there may have unloaded the screen, and
+// this use must load it again, as any use does.
 void AlertSequence(Game& game) {
     for (int i = 1; i <= 3; ++i) {
         game.Options().GReady().Visible = true;
