@@ -257,13 +257,20 @@ struct Clickable {
     const char* name;
     ScreenId screen;
 };
+// From the screens' element lists: the title screen's buttons, the options screen's check boxes
+// and Start.
+// clang-format off
+#define DROWNLIGHT_TITLE_CLICK(name, ...) {#name, ScreenId::UnivTS},
+#define DROWNLIGHT_OPTIONS_CLICK(name, ...) {#name, ScreenId::Options},
+#define DROWNLIGHT_NO_CLICK(...)
 const Clickable kClickables[] = {
-    {"Begin", ScreenId::UnivTS},     {"Quit", ScreenId::UnivTS},    {"OKBtn", ScreenId::Options},
-    {"DefSpeed", ScreenId::Options}, {"Frame2", ScreenId::Options}, {"Frame3", ScreenId::Options},
-    {"Slow2", ScreenId::Options},    {"Slow3", ScreenId::Options},  {"Check1", ScreenId::Options},
-    {"Hyperspc", ScreenId::Options}, {"Check3", ScreenId::Options}, {"Check4", ScreenId::Options},
-    {"Check5", ScreenId::Options},
+    DROWNLIGHT_TITLE_ELEMENTS(DROWNLIGHT_TITLE_CLICK)
+    DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_OPTIONS_CLICK, DROWNLIGHT_OPTIONS_CLICK, DROWNLIGHT_NO_CLICK)
 };
+#undef DROWNLIGHT_TITLE_CLICK
+#undef DROWNLIGHT_OPTIONS_CLICK
+#undef DROWNLIGHT_NO_CLICK
+// clang-format on
 
 // The play field's procedures a scenario may call.
 struct Procedure {
