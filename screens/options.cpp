@@ -319,8 +319,10 @@ Settings ChoicesOnScreen(Game& game) {
     choices.speed.reset();
     for (const Speed& c : kSpeeds)
         if ((o.*c.box)().Value == 1) choices.speed = c.code;
-    for (std::size_t i = 0; i < 5; ++i)
-        choices.options[i] = (o.*kPlayOptions[i])().Value == 1 ? 1 : 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const Box box = kPlayOptions[i];  // see LoadInVariables: not called through the index
+        choices.options[i] = (o.*box)().Value == 1 ? 1 : 0;
+    }
     return choices;
 }
 

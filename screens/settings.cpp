@@ -91,6 +91,21 @@ int CreateTemporary(const fs::path& folder, fs::path& temporary) {
 
 }  // namespace
 
+// clang-format off
+const Speed kSpeeds[5] = {
+    {&OptionsScreen::DefSpeed, 1, 1, 39},  // "x0": the default
+    {&OptionsScreen::Frame2,   2, 1, 30},  // "x2": faster
+    {&OptionsScreen::Frame3,   3, 2, 25},  // "x3": fastest, each step doubled
+    {&OptionsScreen::Slow2,    5, 1, 46},  // "x2": slower
+    {&OptionsScreen::Slow3,    6, 1, 54},  // "x3": slowest
+};
+// clang-format on
+
+// The play options, in the file's lines 2 to 6.
+const Box kPlayOptions[5] = {&OptionsScreen::Check1, &OptionsScreen::Hyperspc,
+                             &OptionsScreen::Check3, &OptionsScreen::Check4,
+                             &OptionsScreen::Check5};
+
 std::string FormatSettings(const Settings& settings) {
     auto line = [](std::optional<int> value) {
         return value ? " " + std::to_string(*value) + " \r\n" : std::string("\r\n");
@@ -151,9 +166,12 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
 
     // 9. The play options: checked only by a value of exactly 1.
     for (Box box : kPlayOptions) game.SetValue((game.Options().*box)(), 0);
+    // (Each box is taken from the table before the call: GCC 12's bounds check miscompiles a
+    // call through an indexed member-function pointer at -O0.)
     for (std::size_t i = 0; i < 5; ++i) {
         const auto& value = parsed.values[i + 1];
-        if (value && *value == 1) game.SetValue((game.Options().*kPlayOptions[i])(), 1);
+        const Box box = kPlayOptions[i];
+        if (value && *value == 1) game.SetValue((game.Options().*box)(), 1);
     }
 
     // 10-11. The play field's speed from the speed boxes.

@@ -29,20 +29,10 @@ struct Speed {
     std::int32_t Mult;  // the play field's step factor
     std::int16_t TDel;  // Timer1's interval, ms
 };
-// clang-format off
-inline constexpr Speed kSpeeds[] = {
-    {&OptionsScreen::DefSpeed, 1, 1, 39},  // "x0": the default
-    {&OptionsScreen::Frame2,   2, 1, 30},  // "x2": faster
-    {&OptionsScreen::Frame3,   3, 2, 25},  // "x3": fastest, each step doubled
-    {&OptionsScreen::Slow2,    5, 1, 46},  // "x2": slower
-    {&OptionsScreen::Slow3,    6, 1, 54},  // "x3": slowest
-};
-// clang-format on
+extern const Speed kSpeeds[5];  // the table is in settings.cpp
 
 // The play options, in the file's lines 2 to 6.
-inline constexpr Box kPlayOptions[] = {&OptionsScreen::Check1, &OptionsScreen::Hyperspc,
-                                       &OptionsScreen::Check3, &OptionsScreen::Check4,
-                                       &OptionsScreen::Check5};
+extern const Box kPlayOptions[5];
 
 // The file's text: each value as a space, its digits and a space, an empty value as nothing,
 // every line ended by CR LF.
