@@ -265,37 +265,10 @@ const JoyField kJoyFields[] = {
     {"JoyCenterY", &JoystickState::JoyCenterY},
 };
 
-// The heads-up labels and messages of the play field, in the order the dump lists them.
-struct LabelId {
-    const char* name;
-    int PlayFieldIds::*id;
-};
-const LabelId kLabels[] = {
-    {"LScore", &PlayFieldIds::LScore},       {"ScoreLbl", &PlayFieldIds::ScoreLbl},
-    {"LTopScore", &PlayFieldIds::LTopScore}, {"TopScoreLbl", &PlayFieldIds::TopScoreLbl},
-    {"LZone", &PlayFieldIds::LZone},         {"ZoneLbl", &PlayFieldIds::ZoneLbl},
-    {"LLives", &PlayFieldIds::LLives},       {"LivesLbl", &PlayFieldIds::LivesLbl},
-    {"LShields", &PlayFieldIds::LShields},   {"ShieldsLbl", &PlayFieldIds::ShieldsLbl},
-    {"Label3", &PlayFieldIds::Label3},       {"WeapLbl", &PlayFieldIds::WeapLbl},
-    {"PauseTL", &PlayFieldIds::PauseTL},     {"LTerraWatts1", &PlayFieldIds::LTerraWatts1},
-    {"ModusLbl", &PlayFieldIds::ModusLbl},   {"LTerraWatts2", &PlayFieldIds::LTerraWatts2},
-    {"ModNLbl", &PlayFieldIds::ModNLbl},     {"Label1", &PlayFieldIds::Label1},
-    {"PlayMode", &PlayFieldIds::PlayMode},   {"Gover", &PlayFieldIds::Gover},
-    {"NextLbl", &PlayFieldIds::NextLbl},     {"YouWin", &PlayFieldIds::YouWin},
-};
-
-// The options screen's check boxes, in the order the dump lists them.
-struct CheckBoxId {
-    const char* name;
-    int OptionsIds::*id;
-};
-const CheckBoxId kCheckBoxes[] = {
-    {"DefSpeed", &OptionsIds::DefSpeed}, {"Frame2", &OptionsIds::Frame2},
-    {"Frame3", &OptionsIds::Frame3},     {"Slow2", &OptionsIds::Slow2},
-    {"Slow3", &OptionsIds::Slow3},       {"Check1", &OptionsIds::Check1},
-    {"Hyperspc", &OptionsIds::Hyperspc}, {"Check3", &OptionsIds::Check3},
-    {"Check4", &OptionsIds::Check4},     {"Check5", &OptionsIds::Check5},
-};
+// The heads-up labels and messages of the play field and the options screen's check boxes, in
+// the order the dump lists them: from the screens' element lists.
+constexpr const auto& kLabels = playfld::kDumpedLabels;
+constexpr const auto& kCheckBoxes = options_list::kDumpedBoxes;
 
 enum class ScreenId { UnivTS, Options, PlayFld };
 constexpr std::array<ScreenId, 3> kScreenOrder = {ScreenId::UnivTS, ScreenId::Options,
@@ -362,13 +335,20 @@ struct Clickable {
     const char* name;
     ScreenId screen;
 };
+// From the screens' element lists: the title screen's buttons, the options screen's check boxes
+// and Start.
+// clang-format off
+#define DROWNLIGHT_TITLE_CLICK(name, ...) {#name, ScreenId::UnivTS},
+#define DROWNLIGHT_OPTIONS_CLICK(name, ...) {#name, ScreenId::Options},
+#define DROWNLIGHT_NO_CLICK(...)
 const Clickable kClickables[] = {
-    {"Begin", ScreenId::UnivTS},     {"Quit", ScreenId::UnivTS},    {"OKBtn", ScreenId::Options},
-    {"DefSpeed", ScreenId::Options}, {"Frame2", ScreenId::Options}, {"Frame3", ScreenId::Options},
-    {"Slow2", ScreenId::Options},    {"Slow3", ScreenId::Options},  {"Check1", ScreenId::Options},
-    {"Hyperspc", ScreenId::Options}, {"Check3", ScreenId::Options}, {"Check4", ScreenId::Options},
-    {"Check5", ScreenId::Options},
+    DROWNLIGHT_TITLE_ELEMENTS(DROWNLIGHT_TITLE_CLICK)
+    DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_OPTIONS_CLICK, DROWNLIGHT_OPTIONS_CLICK, DROWNLIGHT_NO_CLICK)
 };
+#undef DROWNLIGHT_TITLE_CLICK
+#undef DROWNLIGHT_OPTIONS_CLICK
+#undef DROWNLIGHT_NO_CLICK
+// clang-format on
 
 // The play field's procedures a scenario may call.
 struct Procedure {
@@ -909,7 +889,7 @@ std::string DumpJson(Program& program, HeadlessPlatform& platform) {
         m.emplace_back("EMissl", Arr(emissl));
         m.emplace_back("PShield", ShapeJson(pf.PShield()));
         m.emplace_back("TWatt", ShapeJson(pf.TWatt()));
-        for (const LabelId& l : kLabels) m.emplace_back(l.name, LabelJson(pf.at(pf.ids().*l.id)));
+        for (const DumpedElement& l : kLabels) m.emplace_back(l.name, LabelJson(pf.at(l.index)));
         playFld = Obj(m);
     }
 
@@ -917,8 +897,8 @@ std::string DumpJson(Program& program, HeadlessPlatform& platform) {
     if (game.options.Loaded) {
         OptionsScreen& o = game.options;
         Members m;
-        for (const CheckBoxId& c : kCheckBoxes)
-            m.emplace_back(c.name, Num(o.at(o.ids().*c.id).Value));
+        for (const DumpedElement& c : kCheckBoxes)
+            m.emplace_back(c.name, Num(o.at(ElementIndex(o, std::string(c.name))).Value));
         m.emplace_back("GReady", Obj({{"Visible", Bool(o.GReady().Visible)},
                                       {"Width", Num(o.GReady().Width)}}));
         options = Obj(m);

@@ -2,114 +2,65 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 #include "game/playfield.hpp"
-#include "screens/options.hpp"
-#include "screens/title.hpp"
 
 namespace drownlight {
 
 int ElementIndex(const Screen& design, const std::string& name) {
-    for (std::size_t i = 0; i < design.Elements.size(); ++i)
-        if (design.Elements[i].Name == name) return static_cast<int>(i);
+    int found = -1;
+    for (std::size_t i = 0; i < design.Elements.size(); ++i) {
+        if (design.Elements[i].Name != name) continue;
+        if (found >= 0) {
+            std::fprintf(stderr, "drownlight: screen %s has two elements named %s\n",
+                         design.Name.c_str(), name.c_str());
+            std::abort();
+        }
+        found = static_cast<int>(i);
+    }
+    if (found >= 0) return found;
     std::fprintf(stderr, "drownlight: screen %s has no element %s\n", design.Name.c_str(),
                  name.c_str());
     std::abort();
 }
 
-namespace {
-std::string Indexed(const char* name, int i) {
-    return std::string(name) + "(" + std::to_string(i) + ")";
-}
-}  // namespace
-
-PlayFieldIds::PlayFieldIds(const Screen& d) {
-    auto at = [&](const std::string& name) { return ElementIndex(d, name); };
-    Ship = at("Ship");
-    EShip = at("EShip");
-    PF1WB = at("PF1WB");
-    PF2EB = at("PF2EB");
-    PF3NB = at("PF3NB");
-    PF4SB = at("PF4SB");
-    PShield = at("PShield");
-    TWatt = at("TWatt");
-    for (int i = 0; i < 13; ++i) {
-        Aster1[i] = at(Indexed("Aster1", i));
-        Aster2[i] = at(Indexed("Aster2", i));
-    }
-    for (int i = 0; i < 4; ++i) EMissl[i] = at(Indexed("EMissl", i));
-    LScore = at("LScore");
-    ScoreLbl = at("ScoreLbl");
-    LTopScore = at("LTopScore");
-    TopScoreLbl = at("TopScoreLbl");
-    LZone = at("LZone");
-    ZoneLbl = at("ZoneLbl");
-    LLives = at("LLives");
-    LivesLbl = at("LivesLbl");
-    LShields = at("LShields");
-    ShieldsLbl = at("ShieldsLbl");
-    Label3 = at("Label3");
-    WeapLbl = at("WeapLbl");
-    PauseTL = at("PauseTL");
-    LTerraWatts1 = at("LTerraWatts1");
-    ModusLbl = at("ModusLbl");
-    LTerraWatts2 = at("LTerraWatts2");
-    ModNLbl = at("ModNLbl");
-    Label1 = at("Label1");
-    PlayMode = at("PlayMode");
-    Gover = at("Gover");
-    NextLbl = at("NextLbl");
-    YouWin = at("YouWin");
-}
-
-OptionsIds::OptionsIds(const Screen& d) {
-    auto at = [&](const std::string& name) { return ElementIndex(d, name); };
-    DefSpeed = at("DefSpeed");
-    Frame2 = at("Frame2");
-    Frame3 = at("Frame3");
-    Slow2 = at("Slow2");
-    Slow3 = at("Slow3");
-    Check1 = at("Check1");
-    Hyperspc = at("Hyperspc");
-    Check3 = at("Check3");
-    Check4 = at("Check4");
-    Check5 = at("Check5");
-    OKBtn = at("OKBtn");
-    GReady = at("GReady");
-}
-
-TitleIds::TitleIds(const Screen& d) {
-    Begin = ElementIndex(d, "Begin");
-    Quit = ElementIndex(d, "Quit");
-}
-
 Game::Game(Platform& p) : platform(p) {}
 
 namespace {
-// Loading a screen: design state, a hidden window, then its load handler. The screen counts as
-// loaded before the handler runs, so the handler's own uses of it do not load it again.
-template <typename S>
-S& Load(Game& game, S& screen, void (*design)(Screen&), void (*formLoad)(Game&)) {
-    if (!screen.Loaded) {
-        design(screen);
-        screen.Loaded = true;
-        screen.Visible = false;
-        screen.TimerInterval = 0;
-        game.platform.ScreenLoaded(screen);
-        formLoad(game);
+// Puts a screen in its design state. The first load makes its elements; a reload writes the
+// design values into the same elements, so that a reference to an element stays good for the
+// life of the screen object, across any unload and reload a pump may bring.
+void RestoreDesign(Screen& screen, void (*design)(Screen&)) {
+    Screen fresh;
+    design(fresh);
+    // Every name once, checked at the first load: drownlight-sim and the accessors find an
+    // element by its name.
+    if (screen.Elements.empty())
+        for (const Element& e : fresh.Elements) ElementIndex(fresh, e.Name);
+    if (screen.Elements.size() == fresh.Elements.size()) {
+        for (std::size_t i = 0; i < fresh.Elements.size(); ++i)
+            screen.Elements[i] = std::move(fresh.Elements[i]);
+        fresh.Elements = std::move(screen.Elements);  // the same storage, handed back below
     }
-    return screen;
+    screen = std::move(fresh);
 }
+
 }  // namespace
 
+void LoadScreen(Game& game, Screen& screen, void (*design)(Screen&), void (*formLoad)(Game&)) {
+    if (screen.Loaded) return;
+    RestoreDesign(screen, design);
+    screen.Loaded = true;
+    screen.Visible = false;
+    screen.TimerInterval = 0;
+    game.platform.ScreenLoaded(screen);
+    formLoad(game);
+}
+
 PlayField& Game::PlayFld() {
-    return Load(*this, playFld, PlayFieldDesign, PlayFld_Form_Load);
-}
-OptionsScreen& Game::Options() {
-    return Load(*this, options, OptionsDesign, Options_Form_Load);
-}
-TitleScreen& Game::UnivTS() {
-    return Load(*this, univTS, TitleDesign, UnivTS_Form_Load);
+    LoadScreen(*this, playFld, PlayFieldDesign, PlayFld_Form_Load);
+    return playFld;
 }
 
 void Game::Show(Screen& screen) {
@@ -129,7 +80,24 @@ void Game::Unload(Screen& screen) {
     screen.Loaded = false;
     screen.Visible = false;
     screen.TimerInterval = 0;
-    screen.Elements.clear();
+    // The elements stay where they are, unseen: nothing reads an unloaded screen's elements
+    // without loading it first, and the next load puts them back in their design state.
+}
+
+bool CheatMode(Game& game) {
+    return game.Options().Check1().Value > 0;
+}
+bool TransportMode(Game& game) {
+    return game.Options().Hyperspc().Value > 0;
+}
+bool FiringStopsSub(Game& game) {
+    return game.Options().Check3().Value > 0;
+}
+bool LongCoasting(Game& game) {
+    return Checked(game.Options().Check4());
+}
+bool AtDesktopTop(Game& game) {
+    return Checked(game.Options().Check5());
 }
 
 void Game::SetValue(Element& checkBox, int value) {

@@ -2,17 +2,25 @@
 // the sound module's buffer and the three screens. One Game lives for the whole run.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "game/screen_elements.hpp"
 #include "game/state.hpp"
 #include "platform/platform.hpp"
 #include "platform/screen.hpp"
 
 namespace drownlight {
 
-// Element indices of a screen, looked up once by name from its design state.
+// The index of the element of that name in a design; stops the program with the screen's and
+// the element's names when it is missing, which can only be a fault of the element lists.
+int ElementIndex(const Screen& design, const std::string& name);
+
+// Element indices of a screen, looked up once by name from its design state at the first use.
 template <typename Ids, void (*Design)(Screen&)>
 const Ids& ScreenIds() {
     static const Ids ids = [] {
@@ -23,83 +31,157 @@ const Ids& ScreenIds() {
     return ids;
 }
 
-// The play field, PlayFld.
-void PlayFieldDesign(Screen& screen);
-struct PlayFieldIds {
-    explicit PlayFieldIds(const Screen& design);
-    int Ship, EShip, PF1WB, PF2EB, PF3NB, PF4SB, PShield, TWatt;
-    int Aster1[13], Aster2[13], EMissl[4];
-    int LScore, ScoreLbl, LTopScore, TopScoreLbl, LZone, ZoneLbl, LLives, LivesLbl, LShields,
-        ShieldsLbl, Label3, WeapLbl, PauseTL, LTerraWatts1, ModusLbl, LTerraWatts2, ModNLbl, Label1,
-        PlayMode, Gover, NextLbl, YouWin;
-};
-struct PlayField : Screen {
-    static const PlayFieldIds& ids() { return ScreenIds<PlayFieldIds, PlayFieldDesign>(); }
-    Element& Ship() { return at(ids().Ship); }
-    Element& EShip() { return at(ids().EShip); }
-    Element& Aster1(int i) { return at(ids().Aster1[i]); }
-    Element& Aster2(int i) { return at(ids().Aster2[i]); }
-    Element& EMissl(int i) { return at(ids().EMissl[i]); }
-    Element& PF1WB() { return at(ids().PF1WB); }
-    Element& PF2EB() { return at(ids().PF2EB); }
-    Element& PF3NB() { return at(ids().PF3NB); }
-    Element& PF4SB() { return at(ids().PF4SB); }
-    Element& PShield() { return at(ids().PShield); }
-    Element& TWatt() { return at(ids().TWatt); }
-    Element& ScoreLbl() { return at(ids().ScoreLbl); }
-    Element& TopScoreLbl() { return at(ids().TopScoreLbl); }
-    Element& ZoneLbl() { return at(ids().ZoneLbl); }
-    Element& LivesLbl() { return at(ids().LivesLbl); }
-    Element& LShields() { return at(ids().LShields); }
-    Element& ShieldsLbl() { return at(ids().ShieldsLbl); }
-    Element& WeapLbl() { return at(ids().WeapLbl); }
-    Element& PauseTL() { return at(ids().PauseTL); }
-    Element& ModusLbl() { return at(ids().ModusLbl); }
-    Element& ModNLbl() { return at(ids().ModNLbl); }
-    Element& PlayMode() { return at(ids().PlayMode); }
-    Element& Gover() { return at(ids().Gover); }
-    Element& NextLbl() { return at(ids().NextLbl); }
-    Element& YouWin() { return at(ids().YouWin); }
+// A named element's place in a list of drownlight-sim's dump, and its index on its screen.
+struct DumpedElement {
+    std::string_view name;
+    int index;
 };
 
-// The options screen, Options.
+// Rows of a list in the order of their dump places, each place 0 to N-1 used once; a gap or a
+// place used twice fails to build.
+template <std::size_t N>
+constexpr std::array<DumpedElement, N> InDumpOrder(const std::array<DumpedElement, N>& rows,
+                                                   const std::array<int, N>& places) {
+    std::array<DumpedElement, N> ordered{};
+    std::array<bool, N> taken{};
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto place = static_cast<std::size_t>(places[i]);
+        if (place >= N || taken[place]) throw "a dump place is out of range or used twice";
+        taken[place] = true;
+        ordered[place] = rows[i];
+    }
+    return ordered;
+}
+
+// ---- The play field, PlayFld. Its design is built from its list row by row, so an element's
+// index is its row's place in the list, known when the program is built.
+void PlayFieldDesign(Screen& screen);
+namespace playfld {
+// clang-format off
+#define DROWNLIGHT_SLOT(name, ...) name,
+#define DROWNLIGHT_SLOTS(name, first, last, ...) name##_##first, name##_##first##_last = name##_##first + (last) - (first),
+enum Slot : int {
+    DROWNLIGHT_PLAYFLD_ELEMENTS(DROWNLIGHT_SLOT, DROWNLIGHT_SLOTS, DROWNLIGHT_SLOT, DROWNLIGHT_SLOT, DROWNLIGHT_SLOT)
+    Count
+};
+#undef DROWNLIGHT_SLOT
+#undef DROWNLIGHT_SLOTS
+
+// The runs of the sprite arrays, and each array's indices by element number: a number missing
+// from the list or listed twice fails to build.
+struct Run {
+    std::string_view name;
+    int first, last, slot;
+};
+#define DROWNLIGHT_NONE(...)
+#define DROWNLIGHT_RUN(name, first, last, ...) Run{#name, first, last, name##_##first},
+inline constexpr Run kRuns[] = {
+    DROWNLIGHT_PLAYFLD_ELEMENTS(DROWNLIGHT_NONE, DROWNLIGHT_RUN, DROWNLIGHT_NONE, DROWNLIGHT_NONE, DROWNLIGHT_NONE)
+};
+#undef DROWNLIGHT_RUN
+
+#define DROWNLIGHT_TEXT(name, place, ...) DumpedElement{#name, name},
+#define DROWNLIGHT_PLACE(name, place, ...) place,
+inline constexpr std::array kLabelRows{
+    DROWNLIGHT_PLAYFLD_ELEMENTS(DROWNLIGHT_NONE, DROWNLIGHT_NONE, DROWNLIGHT_TEXT, DROWNLIGHT_TEXT, DROWNLIGHT_NONE)
+};
+inline constexpr std::array<int, kLabelRows.size()> kLabelPlaces{
+    DROWNLIGHT_PLAYFLD_ELEMENTS(DROWNLIGHT_NONE, DROWNLIGHT_NONE, DROWNLIGHT_PLACE, DROWNLIGHT_PLACE, DROWNLIGHT_NONE)
+};
+#undef DROWNLIGHT_TEXT
+#undef DROWNLIGHT_PLACE
+// clang-format on
+
+template <std::size_t N>
+constexpr std::array<int, N> Indices(std::string_view name) {
+    std::array<int, N> indices{};
+    indices.fill(-1);
+    for (const Run& run : kRuns) {
+        if (run.name != name) continue;
+        for (int i = run.first; i <= run.last; ++i) {
+            if (i < 0 || static_cast<std::size_t>(i) >= N ||
+                indices[static_cast<std::size_t>(i)] >= 0)
+                throw "an array element is out of range or listed twice";
+            indices[static_cast<std::size_t>(i)] = run.slot + i - run.first;
+        }
+    }
+    for (int index : indices)
+        if (index < 0) throw "an array element is missing from the list";
+    return indices;
+}
+
+inline constexpr int kMineCount = 13;   // Aster1 and Aster2
+inline constexpr int kSpreadCount = 4;  // EMissl
+inline constexpr auto kAster1 = Indices<kMineCount>("Aster1");
+inline constexpr auto kAster2 = Indices<kMineCount>("Aster2");
+inline constexpr auto kEMissl = Indices<kSpreadCount>("EMissl");
+
+// The labels and messages in the order drownlight-sim's dump lists them.
+inline constexpr auto kDumpedLabels = InDumpOrder(kLabelRows, kLabelPlaces);
+}  // namespace playfld
+
+struct PlayField : Screen {
+    // clang-format off
+#define DROWNLIGHT_ACCESSOR(name, ...) Element& name() { return at(playfld::name); }
+    DROWNLIGHT_PLAYFLD_ELEMENTS(DROWNLIGHT_ACCESSOR, DROWNLIGHT_NONE, DROWNLIGHT_ACCESSOR, DROWNLIGHT_ACCESSOR, DROWNLIGHT_ACCESSOR)
+#undef DROWNLIGHT_ACCESSOR
+    // clang-format on
+    Element& Aster1(int i) {
+        return at(playfld::kAster1[static_cast<std::size_t>(i)]);
+    }
+    Element& Aster2(int i) {
+        return at(playfld::kAster2[static_cast<std::size_t>(i)]);
+    }
+    Element& EMissl(int i) {
+        return at(playfld::kEMissl[static_cast<std::size_t>(i)]);
+    }
+};
+
+// ---- The options screen, Options. The keyboard legend before its named elements comes from
+// tables in screens/options.cpp, so their indices are looked up by name at the first use.
 void OptionsDesign(Screen& screen);
+// clang-format off
+#define DROWNLIGHT_FIELD(name, ...) int name = -1;
+#define DROWNLIGHT_LOOKUP(name, ...) name = ElementIndex(design, #name);
+#define DROWNLIGHT_ACCESSOR(name, ...) Element& name() { return at(ids().name); }
 struct OptionsIds {
-    explicit OptionsIds(const Screen& design);
-    int DefSpeed, Frame2, Frame3, Slow2, Slow3, Check1, Hyperspc, Check3, Check4, Check5, OKBtn,
-        GReady;
+    explicit OptionsIds(const Screen& design) {
+        DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_LOOKUP, DROWNLIGHT_LOOKUP, DROWNLIGHT_LOOKUP)
+    }
+    DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_FIELD, DROWNLIGHT_FIELD, DROWNLIGHT_FIELD)
 };
 struct OptionsScreen : Screen {
     static const OptionsIds& ids() { return ScreenIds<OptionsIds, OptionsDesign>(); }
-    Element& DefSpeed() { return at(ids().DefSpeed); }
-    Element& Frame2() { return at(ids().Frame2); }
-    Element& Frame3() { return at(ids().Frame3); }
-    Element& Slow2() { return at(ids().Slow2); }
-    Element& Slow3() { return at(ids().Slow3); }
-    Element& Check1() { return at(ids().Check1); }
-    Element& Hyperspc() { return at(ids().Hyperspc); }
-    Element& Check3() { return at(ids().Check3); }
-    Element& Check4() { return at(ids().Check4); }
-    Element& Check5() { return at(ids().Check5); }
-    Element& OKBtn() { return at(ids().OKBtn); }
-    Element& GReady() { return at(ids().GReady); }
+    DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_ACCESSOR, DROWNLIGHT_ACCESSOR, DROWNLIGHT_ACCESSOR)
 };
 
-// The title screen, UnivTS.
+// ---- The title screen, UnivTS.
 void TitleDesign(Screen& screen);
 struct TitleIds {
-    explicit TitleIds(const Screen& design);
-    int Begin, Quit;
+    explicit TitleIds(const Screen& design) { DROWNLIGHT_TITLE_ELEMENTS(DROWNLIGHT_LOOKUP) }
+    DROWNLIGHT_TITLE_ELEMENTS(DROWNLIGHT_FIELD)
 };
 struct TitleScreen : Screen {
     static const TitleIds& ids() { return ScreenIds<TitleIds, TitleDesign>(); }
-    Element& Begin() { return at(ids().Begin); }
-    Element& Quit() { return at(ids().Quit); }
+    DROWNLIGHT_TITLE_ELEMENTS(DROWNLIGHT_ACCESSOR)
 };
+#undef DROWNLIGHT_FIELD
+#undef DROWNLIGHT_LOOKUP
+#undef DROWNLIGHT_ACCESSOR
 
-// The index of the element of that name in a design; aborts with a message when it is missing,
-// which can only be a fault of the design tables.
-int ElementIndex(const Screen& design, const std::string& name);
+// The options screen's check boxes in the order drownlight-sim's dump lists them; each index is
+// looked up at the first use, like the screen's own.
+#define DROWNLIGHT_BOX(name, place, ...) place,
+#define DROWNLIGHT_NAME(name, place, ...) DumpedElement{#name, 0},
+namespace options_list {
+inline constexpr std::array kBoxRows{DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_NAME, DROWNLIGHT_NONE, DROWNLIGHT_NONE)};
+inline constexpr std::array<int, kBoxRows.size()> kBoxPlaces{DROWNLIGHT_OPTIONS_ELEMENTS(DROWNLIGHT_BOX, DROWNLIGHT_NONE, DROWNLIGHT_NONE)};
+inline constexpr auto kDumpedBoxes = InDumpOrder(kBoxRows, kBoxPlaces);
+}  // namespace options_list
+#undef DROWNLIGHT_BOX
+#undef DROWNLIGHT_NAME
+#undef DROWNLIGHT_NONE
+// clang-format on
 
 struct Game {
     explicit Game(Platform& platform);
@@ -133,12 +215,58 @@ struct Game {
 
     void Show(Screen& screen);  // loads it if needed, then makes it visible
     void Hide(Screen& screen);
-    void Unload(Screen& screen);  // destroys its window and elements; stops its timer
+    // Destroys its window and stops its timer. Its elements are kept (a reference to one never
+    // dangles) but count as absent until the next use loads the screen in its design state.
+    void Unload(Screen& screen);
     void PumpEvents() { platform.PumpEvents(); }
 
     // Check box values set from code raise the click handler when the value changes.
     void SetValue(Element& checkBox, int value);
 };
+
+// ---- The play options, read from the options screen's check boxes at each use: reading one of
+// an unloaded options screen loads it, as any use does. There is no other copy of them.
+//
+// Quirk: a check box holding neither 0 nor 1.
+// During play a box counts as on above 0. The options screen's own Start, the settings file and
+// the placement rule take a box as checked only at 1 (Checked): a box holds 0 or 1 unless a
+// scenario sets another value.
+inline bool Checked(const Element& checkBox) {
+    return checkBox.Value == 1;
+}
+bool CheatMode(Game& game);       // Check1: more lives and a bigger battery
+bool TransportMode(Game& game);   // Hyperspc: the countermeasure moves the sub instead
+bool FiringStopsSub(Game& game);  // Check3: firing (and a joystick shield button) stops the sub
+bool LongCoasting(Game& game);    // Check4, checked: the sub's coasting dies away slower
+bool AtDesktopTop(Game& game);    // Check5, checked: screens are placed at the desktop's top
+
+// What cheat mode changes, one row per mode.
+struct ModeLimits {
+    std::int32_t lives;        // at Start
+    std::int16_t fullBattery;  // at Start, at every level and after every loss
+    std::int16_t bonusBelow;   // a treasure adds to a battery below this ...
+    std::int16_t bonus;        // ... this many volleys
+    const char* caption;       // the play field's PlayMode label
+};
+// clang-format off
+inline constexpr ModeLimits kArcadeLimits{ 5,  99,  80, 20, "ARCADE Mode"};  // Check1 clear
+inline constexpr ModeLimits kCheatLimits {10, 200, 171, 30, "CHEAT Mode"};   // Check1 on
+// clang-format on
+inline const ModeLimits& Limits(bool cheat) {
+    return cheat ? kCheatLimits : kArcadeLimits;
+}
+
+// ---- What the screens (screens/) give the layers below them, declared here so that includes
+// point one way: the title and options screens' designs above, and the settings read.
+
+// Reads CFG.INI from the current directory into the options screen's check boxes and sets the
+// play field's PShValMax, Mult and TDel. With Cknt 1 a file that cannot be read is reported.
+void LoadInVariables(Game& game, std::int16_t Cknt);
+
+// Loading a screen that is not loaded: design state, a hidden window, then its load handler. The
+// screen counts as loaded before the handler runs, so the handler's own uses of it do not load it
+// again. Each screen's accessor calls it; the title and options screens' are in screens/.
+void LoadScreen(Game& game, Screen& screen, void (*design)(Screen&), void (*formLoad)(Game&));
 
 // A check box clicked by the player: 0 becomes 1, anything else 0, and the handler runs.
 void ClickCheckBox(Game& game, Element& checkBox);

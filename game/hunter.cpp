@@ -5,6 +5,7 @@
 #include "game/losses.hpp"
 #include "game/spread.hpp"
 #include "game/twips.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -38,7 +39,7 @@ void HunterStep(Game& game) {
         const Wide unit = Held(Wide{s.Level} * s.Mult);
         Move(hunter.Top, -4 * unit);
         if (hunter.Top < ship.Top) Move(hunter.Top, -3 * unit);
-        if (hunter.Top < -250) hunter.Top = 5600;
+        if (hunter.Top < kHunterGoneAbove) hunter.Top = kHunterReturnsAt;
     }
     SpreadStepA(game);
     if (s.HunterClimbs == 0) s.HunterBrake = 0;

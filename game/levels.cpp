@@ -20,22 +20,24 @@ struct LevelRow {
 
 // Levels 1 to 12, then the row that every level above 12 gets: the quota stays at 15, the
 // background falls back to open water, the hunter climbs, and the speeds stay at the top row.
+// clang-format off
 constexpr LevelRow kLevels[] = {
-    // quota, background,      sub,  hunter, fan, brake, climbs, bonus life
-    {4, pictures::Wreck, 130, 20, 1, 0, 0, false},
-    {5, pictures::Reef, 140, 20, 2, 2, 1, false},
-    {5, pictures::Sponges, 150, 25, 2, 0, 0, true},
-    {6, pictures::Seabed, 160, 30, 3, 3, 1, false},
-    {8, pictures::OpenWater, 175, 35, 3, 0, 0, false},
-    {8, pictures::OpenWater, 185, 40, 4, 5, 1, true},
-    {9, pictures::Wreck, 200, 50, 5, 0, 0, false},
-    {10, pictures::Reef, 215, 60, 6, 7, 1, false},
-    {10, pictures::Sponges, 230, 75, 6, 0, 0, true},
-    {12, pictures::Seabed, 240, 90, 7, 9, 1, false},
-    {12, pictures::Sponges, 260, 110, 8, 12, 0, false},
-    {15, pictures::Reef, 260, 110, 8, 12, 1, false},
-    {15, pictures::OpenWater, 260, 110, 8, 12, 1, false},  // every level above 12
+    // quota  background              sub  hunter fan brake climbs bonus life
+    {  4, pictures::Wreck,        130,   20,  1,   0,  0, false},  // level 1
+    {  5, pictures::Reef,         140,   20,  2,   2,  1, false},  // level 2
+    {  5, pictures::Sponges,      150,   25,  2,   0,  0,  true},  // level 3
+    {  6, pictures::Seabed,       160,   30,  3,   3,  1, false},  // level 4
+    {  8, pictures::OpenWater,    175,   35,  3,   0,  0, false},  // level 5
+    {  8, pictures::OpenWater,    185,   40,  4,   5,  1,  true},  // level 6
+    {  9, pictures::Wreck,        200,   50,  5,   0,  0, false},  // level 7
+    { 10, pictures::Reef,         215,   60,  6,   7,  1, false},  // level 8
+    { 10, pictures::Sponges,      230,   75,  6,   0,  0,  true},  // level 9
+    { 12, pictures::Seabed,       240,   90,  7,   9,  1, false},  // level 10
+    { 12, pictures::Sponges,      260,  110,  8,  12,  0, false},  // level 11
+    { 15, pictures::Reef,         260,  110,  8,  12,  1, false},  // level 12
+    { 15, pictures::OpenWater,    260,  110,  8,  12,  1, false},  // every level above 12
 };
+// clang-format on
 constexpr int kRows = static_cast<int>(std::size(kLevels));
 
 // The game never sets up a level below 1; should one come, it gets level 1's values.
@@ -86,7 +88,7 @@ void PrepNewLevel(Game& game) {
     }
 
     s.Shields = 4;
-    s.Weapons = game.Options().Check1().Value > 0 ? 200 : 99;
+    s.Weapons = Limits(CheatMode(game)).fullBattery;
     pf.ShieldsLbl().Caption = Decimal(s.Shields);
     pf.WeapLbl().Caption = Decimal(s.Weapons);
     s.TreasuresGot = 0;

@@ -17,13 +17,10 @@ constexpr int kBurstHoldMs = 50;
 constexpr int kBurstFrames = 7;
 constexpr int kFrameStepMs = 8;  // frame i holds 8 x i ms, twice
 constexpr int kGameOverMs = 2800;
-constexpr int kMineBurstSound = 20;
-constexpr int kSubBurstSound = 18;
-constexpr int kPlayAsync = 1;
-constexpr int kPlayAndWait = 0;
 
+// Quirk: Escape during a burst reloads the options screen, so the refill is 99 even in cheat mode.
 std::int16_t FullBattery(Game& game) {
-    return game.Options().Check1().Value > 0 ? std::int16_t{200} : std::int16_t{99};
+    return Limits(CheatMode(game)).fullBattery;
 }
 
 // The score is 32 bits wide; it stops at the top rather than turning negative.
@@ -49,7 +46,7 @@ void AsteroidHit(Game& game) {
     }
     // No pump before the hold: the burst is drawn at the pump inside PlayWave, after it.
     TickDelay(game.platform, kBurstHoldMs);
-    PlayWave(game, kMineBurstSound, "SOUND", kPlayAsync);
+    PlayWave(game, sounds::MineBurst, "SOUND", kPlayInBackground);
     game.PumpEvents();
 
     PlayField& pf = game.PlayFld();
@@ -75,10 +72,10 @@ void PlayerKilled(Game& game) {
         TickDelay(game.platform, kFrameStepMs * i);
         game.PlayFld().Ship().Picture = pictures::Burst;
         game.PumpEvents();
-        PlayWave(game, kSubBurstSound, "SOUND", kPlayAsync);
+        PlayWave(game, sounds::SubLost, "SOUND", kPlayInBackground);
         TickDelay(game.platform, kFrameStepMs * i);
     }
-    PlayWave(game, kSubBurstSound, "SOUND", kPlayAndWait);
+    PlayWave(game, sounds::SubLost, "SOUND", kPlayAndWait);
     game.PumpEvents();
     TickDelay(game.platform, kBurstHoldMs);
     game.PumpEvents();

@@ -9,12 +9,7 @@ namespace drownlight {
 
 namespace {
 
-constexpr int kShieldSound = 19;
 constexpr std::int16_t kRaisedAge = 3;  // a raised shield starts part-way into its life
-
-bool TransportMode(Game& game) {
-    return game.Options().Hyperspc().Value > 0;
-}
 
 void ShowShields(Game& game) {
     game.playFld.ShieldsLbl().Caption = Decimal(game.state.Shields);
@@ -31,6 +26,7 @@ void RaiseShield(Game& game) {
 
 // A jump to a random place. The new Top may lie below the sub's own wrap bound; the heading and
 // step stay unless the caller cleared them.
+// Quirk: a transport out of sight.
 void Transport(Game& game) {
     Element& ship = game.playFld.Ship();
     ship.Left = static_cast<int>(std::floor(game.platform.Random() * 7500)) + 1;
@@ -39,7 +35,7 @@ void Transport(Game& game) {
 }
 
 void PlayShieldSound(Game& game) {
-    PlayWave(game, kShieldSound, "SOUND", 1);
+    PlayWave(game, sounds::ShieldRaised, "SOUND", kPlayInBackground);
 }
 
 }  // namespace
@@ -65,10 +61,11 @@ void JoystickShield(Game& game) {
     // Buttons 4 to 7; in transport mode every held button jumps again, stock permitting.
     for (int button = 3; button <= 6; ++button) {
         if (!game.joystick.JoyButton[button]) continue;
-        if (game.Options().Check3().Value > 0) s.Heading = 0;
+        if (FiringStopsSub(game)) s.Heading = 0;
         if (s.ShieldUp == False) {
             if (!TransportMode(game)) {
                 // With an empty stock the shield still goes up, for the briefest life.
+                // Quirk: the endless partial shield with an empty stock (a held button).
                 RaiseShield(game);
                 if (s.Shields > 0) {
                     s.Shields -= 1;

@@ -3,6 +3,7 @@
 #include "game/game.hpp"
 #include "game/losses.hpp"
 #include "game/twips.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -90,14 +91,15 @@ void SpreadStepE(Game& game) {
             top - 350 < torpedo->Top && torpedo->Top < top + 350) {
             PlayerKilled(game);
             // The spread goes on: this one climbs again from the hunter.
+            // Quirk: the sub struck at its start by the spread.
             Dock(game, *torpedo);
         }
     }
     for (int i = 0; i < kTorpedoes; ++i)
         if (pf.EMissl(i).Top < kGoneAbove) pf.EMissl(i).Top = kParkedTop;
     if (torpedo) {
-        if (torpedo->Left > 7500) torpedo->Left = -355;
-        if (torpedo->Left < -360) torpedo->Left = 7450;
+        if (torpedo->Left > kMineWrap.right) torpedo->Left = kMineWrap.landLeft;
+        if (torpedo->Left < kMineWrap.left) torpedo->Left = kMineWrap.landRight;
     }
     if (AllGone(game)) {
         for (int i = 0; i < kTorpedoes; ++i) Dock(game, pf.EMissl(i));

@@ -4,6 +4,7 @@
 
 #include "game/game.hpp"
 #include "game/twips.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -58,16 +59,16 @@ void MoveSub(Game& game) {
     // Only the edge the sub is heading for is tested; it lands exactly on the opposite bound.
     switch (s.Heading) {
         case 1:
-            if (ship.Left < -360) ship.Left = 7500;
+            if (ship.Left < kSubWrap.left) ship.Left = kSubWrap.landRight;
             break;
         case 2:
-            if (ship.Left > 7500) ship.Left = -360;
+            if (ship.Left > kSubWrap.right) ship.Left = kSubWrap.landLeft;
             break;
         case 3:
-            if (ship.Top < -370) ship.Top = 5500;
+            if (ship.Top < kSubWrap.top) ship.Top = kSubWrap.landBottom;
             break;
         case 4:
-            if (ship.Top > 5500) ship.Top = -370;
+            if (ship.Top > kSubWrap.bottom) ship.Top = kSubWrap.landTop;
             break;
     }
 }

@@ -8,6 +8,7 @@
 #include "game/game.hpp"
 #include "game/levels.hpp"
 #include "game/twips.hpp"
+#include "game/wrap.hpp"
 #include "platform/timing.hpp"
 #include "sound/wave.hpp"
 
@@ -15,8 +16,6 @@ namespace drownlight {
 
 namespace {
 
-constexpr int kPlacedSound = 16;
-constexpr int kCollectedSound = 17;
 constexpr int kLastLevel = 12;
 constexpr int kDriftRuns = 30;  // a drift is kept while its age is 1 to 30
 constexpr std::int16_t kCountMax =
@@ -36,10 +35,10 @@ void Drift(Game& game) {
     Element& treasure = game.playFld.TWatt();
     Move(treasure.Left, (Wide{s.TreasureDriftX} - 75) * s.Mult);
     Move(treasure.Top, (Wide{s.TreasureDriftY} - 75) * s.Mult);
-    if (treasure.Left > 7480) treasure.Left = -335;
-    if (treasure.Left < -340) treasure.Left = 7430;
-    if (treasure.Top < -350) treasure.Top = 5430;
-    if (treasure.Top > 5480) treasure.Top = -345;
+    if (treasure.Left > kTreasureWrap.right) treasure.Left = kTreasureWrap.landLeft;
+    if (treasure.Left < kTreasureWrap.left) treasure.Left = kTreasureWrap.landRight;
+    if (treasure.Top < kTreasureWrap.top) treasure.Top = kTreasureWrap.landBottom;
+    if (treasure.Top > kTreasureWrap.bottom) treasure.Top = kTreasureWrap.landTop;
 }
 
 // The pickup box of the treasure; it does not look at whether the treasure is shown.
@@ -53,7 +52,7 @@ void LevelEnd(Game& game);
 
 void Collect(Game& game) {
     auto& s = game.state;
-    PlayWave(game, kCollectedSound, "SOUND", 1);
+    PlayWave(game, sounds::TreasureGot, "SOUND", kPlayInBackground);
     auto& pf = game.playFld;
 
     // The score is 32 bits wide; it stops at the top rather than turning negative.
@@ -62,12 +61,12 @@ void Collect(Game& game) {
     if (s.Score > s.TopScore) s.TopScore = s.Score;
 
     // The battery tops out at 99, or at 200 in cheat mode; only one of the two applies.
-    if (game.Options().Check1().Value <= 0 && s.Weapons < 80) {
-        s.Weapons = static_cast<std::int16_t>(s.Weapons + 20);
+    if (!CheatMode(game) && s.Weapons < kArcadeLimits.bonusBelow) {
+        s.Weapons = static_cast<std::int16_t>(s.Weapons + kArcadeLimits.bonus);
         pf.WeapLbl().Caption = Decimal(s.Weapons);
     }
-    if (game.Options().Check1().Value > 0 && s.Weapons < 171) {
-        s.Weapons = static_cast<std::int16_t>(s.Weapons + 30);
+    if (CheatMode(game) && s.Weapons < kCheatLimits.bonusBelow) {
+        s.Weapons = static_cast<std::int16_t>(s.Weapons + kCheatLimits.bonus);
         pf.WeapLbl().Caption = Decimal(s.Weapons);
     }
 
@@ -92,9 +91,9 @@ void NextLevel(Game& game) {
     message.Visible = true;
     // Each play of the chime pumps events first, which paints the message.
     TickDelay(game.platform, 100);
-    PlayWave(game, kPlacedSound, "SOUND", 0);
+    PlayWave(game, sounds::TreasurePlaced, "SOUND", kPlayAndWait);
     TickDelay(game.platform, 50);
-    PlayWave(game, kPlacedSound, "SOUND", 0);
+    PlayWave(game, sounds::TreasurePlaced, "SOUND", kPlayAndWait);
     TickDelay(game.platform, 1000);
     pf.NextLbl().Visible = false;
     PrepNewLevel(game);
@@ -141,7 +140,7 @@ void TreasureSection(Game& game) {
         s.TreasureClock = static_cast<std::int16_t>(s.TreasureClock + 1);
     const Wide due = TreasureDue(s);
     if (s.TreasureClock == due) {
-        PlayWave(game, kPlacedSound, "SOUND", 1);
+        PlayWave(game, sounds::TreasurePlaced, "SOUND", kPlayInBackground);
         TWattCoords(game);
     }
     if (s.TreasureClock <= due) return;

@@ -5,6 +5,7 @@
 #include "game/hunter.hpp"
 #include "game/losses.hpp"
 #include "game/twips.hpp"
+#include "game/wrap.hpp"
 
 namespace drownlight {
 
@@ -14,11 +15,6 @@ constexpr int kLaunchOffset = 480;  // twips from the sub
 constexpr int kStepAcross = 160;    // west and east torpedoes, twips per tick, never scaled
 constexpr int kStepUpDown = 150;    // north and south torpedoes
 constexpr int kLastStep = 8;        // the volley vanishes after its ninth step
-
-// "When Firing Torpedos, Stop Your Sub's Coasting", read at each firing.
-bool FiringStopsSub(Game& game) {
-    return game.Options().Check3().Value != 0;
-}
 
 bool VolleyVisible(PlayField& pf) {
     return pf.PF1WB().Visible && pf.PF2EB().Visible && pf.PF3NB().Visible && pf.PF4SB().Visible;
@@ -101,13 +97,14 @@ void TorpedoFlight(Game& game) {
     if (s.VolleyAge < INT16_MAX) ++s.VolleyAge;
     if (s.VolleyAge > kLastStep) {
         // The torpedoes vanish, but this step still wraps them and still hits what they reach.
+        // Quirk: the volley's last step still counts, and one volley can take several mines.
         PlayerFireOff(game);
     }
 
-    if (pf.PF2EB().Left > 7500) pf.PF2EB().Left = -355;
-    if (pf.PF1WB().Left < -360) pf.PF1WB().Left = 7450;
-    if (pf.PF3NB().Top < -370) pf.PF3NB().Top = 5450;
-    if (pf.PF4SB().Top > 5500) pf.PF4SB().Top = -365;
+    if (pf.PF2EB().Left > kMineWrap.right) pf.PF2EB().Left = kMineWrap.landLeft;
+    if (pf.PF1WB().Left < kMineWrap.left) pf.PF1WB().Left = kMineWrap.landRight;
+    if (pf.PF3NB().Top < kMineWrap.top) pf.PF3NB().Top = kMineWrap.landBottom;
+    if (pf.PF4SB().Top > kMineWrap.bottom) pf.PF4SB().Top = kMineWrap.landTop;
 
     // Every mine against every torpedo, on the positions as they stand at each test: a hit sends
     // its mine to the left edge and ends the volley, but the pass runs to the end, so one volley

@@ -1,4 +1,4 @@
-// The play field's key handler and the key repeat it sets up.
+// The game's key codes, and the play field's own key repeat.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,6 @@ inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 }  // namespace keys
 
-void Form_KeyDown(Game& game, std::int16_t KeyCode, std::int16_t Shift);
 bool SetKeyBoardDelay(Game& game, std::int32_t NewDelay);
 bool SetKeyBoardSpeed(Game& game, std::int32_t NewSpeed);
 }  // namespace drownlight

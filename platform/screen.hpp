@@ -22,6 +22,9 @@ struct Screen {
     Color BackColor{0, 0, 0};
     int TimerInterval = 0;  // Timer1 of the play field; 0 stops it
 
+    // Made at the first load and kept for the screen object's life (a reload writes the design
+    // values into them), so a reference to an element never dangles; an unloaded screen's
+    // elements count as absent.
     // Back to front: Elements.front() is drawn first, so the last element lies on top. Buttons
     // and check boxes are drawn after everything else whatever their place here.
     std::vector<Element> Elements;

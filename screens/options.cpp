@@ -32,15 +32,6 @@ struct LabelRow {
     const TextStyle& style;
 };
 
-// Check boxes use the screen's default font; the speed boxes have their click handlers.
-struct CheckRow {
-    const char* name;
-    const char* caption;
-    int left, top, width, height;
-    Color color, back;
-    ClickHandler click;
-};
-
 struct LineRow {
     const char* name;
     int x1, y1, x2, y2;
@@ -78,6 +69,9 @@ constexpr Color kKeyBorder{64, 64, 64};
 constexpr Color kGrey{192, 192, 192};
 constexpr Color kOrange{255, 128, 0};
 constexpr Color kLilac{128, 128, 255};
+constexpr Color kDarkGreen{0, 64, 0};
+constexpr Color kOlive{128, 128, 0};
+constexpr Color kMaroon{128, 0, 0};
 
 // colour, background, face, points, bold, italic, underline, alignment, word wrap
 constexpr TextStyle kHeading{kBlack, kGreen, Serif, 12, true, false, false, C, false};
@@ -168,25 +162,6 @@ const LabelRow kLowerLabels[] = {
     {"Label12(2)", "Use Only For Low Video Resolutions...", 3140, 6240, 2775, 255, kNote},
 };
 
-// The check boxes, drawn in front of everything but Start.
-const CheckRow kCheckBoxes[] = {
-    {"Frame3", "x3", 360, 4200, 495, 195, kAqua, {0, 64, 0}, Frame3_Click},
-    {"Frame2", "x2", 360, 4440, 495, 195, kAqua, {0, 64, 0}, Frame2_Click},
-    {"DefSpeed", "x0", 3480, 4175, 495, 195, kAqua, {128, 128, 0}, DefSpeed_Click},
-    {"Slow3", "x3", 4680, 4200, 495, 195, kAqua, {128, 0, 0}, Slow3_Click},
-    {"Slow2", "x2", 4680, 4440, 495, 195, kAqua, {128, 0, 0}, Slow2_Click},
-    {"Check1", "Extended Life and Battery Levels  (CHEAT Mode)", 2880, 4970, 4335, 255, kBlack,
-     kGrey, nullptr},
-    {"Hyperspc", "'Transport' Countermeasure  (Replaces Shields)", 2880, 5210, 4335, 255, kBlack,
-     kOrange, nullptr},
-    {"Check3", "When Firing Torpedos, Stop Your Sub's Coasting", 2880, 5460, 4335, 255, kBlack,
-     kGrey, nullptr},
-    {"Check4", "Extend 'Coasting' Duration Of Your Sub", 2880, 5700, 4335, 255, kBlack, kOrange,
-     nullptr},
-    {"Check5", "Disable Vertical Centering  (Game Restart Required)", 2880, 5980, 4335, 255, kBlack,
-     kLilac, nullptr},
-};
-
 Element Text(const LabelRow& row) {
     Element e = MakeElement(row.name, ElementKind::Label, row.left, row.top, row.width, row.height);
     e.Caption = row.caption;
@@ -200,15 +175,15 @@ Element Text(const LabelRow& row) {
     return e;
 }
 
-Element CheckBox(const CheckRow& row) {
-    Element e =
-        MakeElement(row.name, ElementKind::CheckBox, row.left, row.top, row.width, row.height);
-    e.Caption = row.caption;
-    e.ForeColor = row.color;
-    e.BackColor = row.back;
+Element CheckBox(const char* name, const char* caption, int left, int top, int width, int height,
+                 Color color, Color back, ClickHandler click) {
+    Element e = MakeElement(name, ElementKind::CheckBox, left, top, width, height);
+    e.Caption = caption;
+    e.ForeColor = color;
+    e.BackColor = back;
     e.Opaque = true;
     e.TextFont = Font{Sans, 8.25, false, false, false};
-    e.Click = row.click;
+    e.Click = click;
     return e;
 }
 
@@ -241,17 +216,18 @@ Element Decoration(const SpriteRow& row) {
     return e;
 }
 
-Element StartButton() {
-    Element e = MakeElement("OKBtn", ElementKind::Button, 240, 5100, 1575, 375);
-    e.Caption = ">> Start <<";
+Element Button(const char* name, const char* caption, int left, int top, int width, int height,
+               ClickHandler click) {
+    Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
+    e.Caption = caption;
     e.TextFont = Font{FontFace::Sans, 8.25, false, false, false};
-    e.Click = OKBtn_Click;
+    e.Click = click;
     return e;
 }
 
 // The "ALERT!" bar of the alert sequence, hidden until Start.
-Element Alert() {
-    Element e = MakeElement("GReady", ElementKind::Label, 240, 5640, 2355, 555);
+Element Alert(const char* name) {
+    Element e = MakeElement(name, ElementKind::Label, 240, 5640, 2355, 555);
     e.Caption = "ALERT!";
     e.ForeColor = Color{128, 0, 0};
     e.BackColor = Color{255, 0, 0};
@@ -289,15 +265,29 @@ void OptionsDesign(Screen& s) {
     for (const KeyRow& row : kKeys) v.push_back(Key(row));
     for (const SpriteRow& row : kDecorations) v.push_back(Decoration(row));
     for (const LabelRow& row : kLowerLabels) v.push_back(Text(row));
-    for (const CheckRow& row : kCheckBoxes) v.push_back(CheckBox(row));
-    v.push_back(StartButton());
-    v.push_back(Alert());
+        // clang-format off
+#define CHECK(name, place, caption, left, top, width, height, color, back, click) \
+    v.push_back(CheckBox(#name, caption, left, top, width, height, color, back, click));
+#define BUTTON(name, caption, left, top, width, height, click) \
+    v.push_back(Button(#name, caption, left, top, width, height, click));
+#define ALERT(name) v.push_back(Alert(#name));
+    DROWNLIGHT_OPTIONS_ELEMENTS(CHECK, BUTTON, ALERT)
+#undef CHECK
+#undef BUTTON
+#undef ALERT
+    // clang-format on
+}
+
+OptionsScreen& Game::Options() {
+    LoadScreen(*this, options, OptionsDesign, Options_Form_Load);
+    return options;
 }
 
 void Options_Form_Load(Game& game) {
     // The check boxes are still clear here: the stored placement setting is applied by the title
     // screen's Start when it shows this screen.
-    PlaceScreen(game.platform, game.options, game.options.Check5().Value == 1);
+    // Quirk: placement reads the placement option before the settings.
+    PlaceScreen(game.platform, game.options, Checked(game.options.Check5()));
 }
 
 void DefSpeed_Click(Game& game) {
@@ -326,26 +316,19 @@ namespace {
 // The screen's choices as the file stores them: the speed code of the last checked speed box
 // (none when all are clear), then 1 or 0 for each play option.
 Settings ChoicesOnScreen(Game& game) {
-    struct SpeedCode {
-        Box box;
-        int code;
-    };
-    static const SpeedCode kCodes[] = {
-        {kDefSpeed, 1}, {kFrame2, 2}, {kFrame3, 3}, {kSlow2, 5}, {kSlow3, 6},
-    };
-    static const Box kPlayOptions[] = {BoxOf<&O::Check1>, BoxOf<&O::Hyperspc>, BoxOf<&O::Check3>,
-                                       BoxOf<&O::Check4>, BoxOf<&O::Check5>};
     OptionsScreen& o = game.Options();
     Settings choices;
     choices.speed.reset();
-    for (const SpeedCode& c : kCodes)
+    for (const Speed& c : kSpeeds)
         if (c.box(o).Value == 1) choices.speed = c.code;
-    for (std::size_t i = 0; i < 5; ++i) choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
+    for (std::size_t i = 0; i < 5; ++i)
+        choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
     return choices;
 }
 
-// The "ALERT!" bar grows, sounds three times and shrinks. Elements are looked up afresh after
-// every pump: a key handled there may have unloaded and reloaded the screen.
+// The "ALERT!" bar grows, sounds three times and shrinks. The bar is reached through the
+// screen's accessor after every pump: a key handled there may have unloaded the screen, and
+// this use must load it again, as any use does.
 void AlertSequence(Game& game) {
     for (int i = 1; i <= 3; ++i) {
         game.Options().GReady().Visible = true;
@@ -355,7 +338,7 @@ void AlertSequence(Game& game) {
     game.Options().GReady().Width = 2350;
     for (int i = 0; i < 3; ++i) {
         game.PumpEvents();
-        PlayWave(game, 1, "SOUND", 0);
+        PlayWave(game, sounds::Alert, "SOUND", kPlayAndWait);
         TickDelay(game.platform, 65);
         game.PumpEvents();
     }
@@ -390,15 +373,15 @@ void OKBtn_Click(Game& game) {
     OptionsScreen& o = game.Options();
     PlayField& pf = game.PlayFld();
     pf.LShields().Caption = "Shields";
-    if (o.Hyperspc().Value == 1) pf.LShields().Caption = "Transport";
-    const bool cheat = o.Check1().Value == 1;
-    s.Lives = cheat ? 10 : 5;
+    if (Checked(o.Hyperspc())) pf.LShields().Caption = "Transport";
+    const ModeLimits& mode = Limits(Checked(o.Check1()));
+    s.Lives = mode.lives;
     pf.LivesLbl().Caption = Decimal(s.Lives);
-    s.Weapons = cheat ? 200 : 99;
-    pf.PlayMode().Caption = cheat ? "CHEAT Mode" : "ARCADE Mode";
+    s.Weapons = mode.fullBattery;
+    pf.PlayMode().Caption = mode.caption;
     pf.WeapLbl().Caption = Decimal(s.Weapons);
     s.Accel = 2;
-    if (o.Check4().Value == 1) s.Accel = 1;
+    if (LongCoasting(game)) s.Accel = 1;
 
     // 11-12. The pointer goes out of the way, beside the play field's lower right corner.
     SetCursorPosition(game.platform, pf, 7800, 5200);

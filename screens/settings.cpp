@@ -27,25 +27,6 @@ constexpr const char* kFileName = "CFG.INI";
 constexpr const char* kCannotRead =
     "Cannot Find Or Access CFG.INI... Using 'Normal Default' settings.";
 
-// The speed boxes with their codes in the file and their speeds, in the order the speed rule
-// applies them: a later checked box overrides an earlier one.
-struct Speed {
-    Box box;
-    int code;
-    std::int32_t Mult;
-    std::int16_t TDel;
-};
-const Speed kSpeeds[] = {
-    {BoxOf<&OptionsScreen::DefSpeed>, 1, 1, 39}, {BoxOf<&OptionsScreen::Frame2>, 2, 1, 30},
-    {BoxOf<&OptionsScreen::Frame3>, 3, 2, 25},   {BoxOf<&OptionsScreen::Slow2>, 5, 1, 46},
-    {BoxOf<&OptionsScreen::Slow3>, 6, 1, 54},
-};
-
-// The play options, lines 2 to 6.
-const Box kPlayOptions[] = {BoxOf<&OptionsScreen::Check1>, BoxOf<&OptionsScreen::Hyperspc>,
-                            BoxOf<&OptionsScreen::Check3>, BoxOf<&OptionsScreen::Check4>,
-                            BoxOf<&OptionsScreen::Check5>};
-
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
     while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
@@ -161,6 +142,21 @@ void ReplaceFile(const std::string& workingDir, const Settings& settings) {
 }
 
 }  // namespace
+
+// clang-format off
+const Speed kSpeeds[5] = {
+    {BoxOf<&OptionsScreen::DefSpeed>, 1, 1, 39},  // "x0": the default
+    {BoxOf<&OptionsScreen::Frame2>,   2, 1, 30},  // "x2": faster
+    {BoxOf<&OptionsScreen::Frame3>,   3, 2, 25},  // "x3": fastest, each step doubled
+    {BoxOf<&OptionsScreen::Slow2>,    5, 1, 46},  // "x2": slower
+    {BoxOf<&OptionsScreen::Slow3>,    6, 1, 54},  // "x3": slowest
+};
+// clang-format on
+
+// The play options, in the file's lines 2 to 6.
+const Box kPlayOptions[5] = {BoxOf<&OptionsScreen::Check1>, BoxOf<&OptionsScreen::Hyperspc>,
+                             BoxOf<&OptionsScreen::Check3>, BoxOf<&OptionsScreen::Check4>,
+                             BoxOf<&OptionsScreen::Check5>};
 
 std::string FormatSettings(const Settings& settings) {
     auto line = [](std::optional<int> value) {

@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/game.hpp"
+#include "screens/boxes.hpp"
+
 namespace drownlight {
-struct Game;
 
 // The six values as Start stores them: the speed code (1, 2, 3, 5 or 6; none when no speed box
 // is checked), then 1 or 0 for Check1, Hyperspc, Check3, Check4 and Check5, in that order.
@@ -16,6 +18,20 @@ struct Settings {
     std::optional<int> speed = 1;
     std::array<int, 5> options{};
 };
+
+
+// The speed boxes with their codes in the file and their speeds, in the order the speed rule
+// applies them: a later checked box overrides an earlier one.
+struct Speed {
+    Box box;
+    int code;           // in the file's first line
+    std::int32_t Mult;  // the play field's step factor
+    std::int16_t TDel;  // Timer1's interval, ms
+};
+extern const Speed kSpeeds[5];  // the table is in settings.cpp
+
+// The play options, in the file's lines 2 to 6.
+extern const Box kPlayOptions[5];
 
 // The file's text: each value as a space, its digits and a space, an empty value as nothing,
 // every line ended by CR LF.
@@ -35,9 +51,8 @@ ParsedSettings ParseSettings(std::string_view text);
 // file cannot hold the program up.
 inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 
-// Reads CFG.INI from the current directory into the options screen's check boxes and sets the
-// play field's PShValMax, Mult and TDel. With Cknt 1 a file that cannot be read is reported.
-void LoadInVariables(Game& game, std::int16_t Cknt);
+// LoadInVariables, which reads the file, is declared with the program's context in
+// game/game.hpp: the play field's load runs it too.
 
 // Replaces CFG.INI in the folder of the latest read with these values. Nothing is reported when
 // it cannot: the read that follows finds what is there.

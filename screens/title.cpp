@@ -38,6 +38,7 @@ constexpr ElementKind Lbl = ElementKind::Label;
 
 // name, kind, left, top, width, height, picture, caption, colour, points, italic, underline,
 // alignment. TWatt and the buttons are added where their places come.
+// clang-format off
 const TitleRow kBackLayers[] = {
     {"Image6", Pic, 0, 4915, 7500, 5625, pictures::Wreck, "", {}, 0, false, false, L},
     // The title art spans the whole client width (6015 twips, 401 game pixels), one pixel more
@@ -54,41 +55,17 @@ const TitleRow kBackLayers[] = {
 };
 const TitleRow kFrontLayers[] = {
     {"Label1(3)", Lbl, 4800, 4983, 1095, 255, 0, "Treasure", kWhite, 12, false, false, C},
-    {"Label1(4)",
-     Lbl,
-     3120,
-     5280,
-     1575,
-     255,
-     0,
-     "Shoot Or Avoid",
-     {255, 255, 0},
-     9.75,
-     false,
-     false,
-     C},
+    {"Label1(4)", Lbl, 3120, 5280, 1575, 255, 0, "Shoot Or Avoid", {255, 255, 0}, 9.75, false, false, C},
     {"Label1(5)", Lbl, 4920, 5280, 735, 255, 0, "Collect", {128, 255, 128}, 9.75, false, false, C},
     {"Label1(6)", Lbl, 1440, 5280, 735, 255, 0, "Avoid", kPeach, 9.75, false, false, L},
     {"Image3(1)", Spr, 1920, 5520, 480, 480, pictures::HunterTorpedo, "", {}, 0, false, false, L},
     // The pink copy of "INSERT COIN", a little up and right, shows as the edge of the red one.
-    {"Label1(7)",
-     Lbl,
-     2329,
-     4653,
-     1575,
-     255,
-     0,
-     "INSERT COIN",
-     {255, 192, 255},
-     9.75,
-     true,
-     false,
-     C},
+    {"Label1(7)", Lbl, 2329, 4653, 1575, 255, 0, "INSERT COIN", {255, 192, 255}, 9.75, true, false, C},
     {"Label1(8)", Lbl, 5520, 4440, 375, 255, 0, "Exit", {128, 128, 128}, 8.25, false, false, C},
     {"Label1(9)", Lbl, 2325, 4672, 1575, 255, 0, "INSERT COIN", {255, 0, 0}, 9.75, true, false, C},
-    {"Label1(10)", Lbl, 510, 3889, 4455, 255, 0, "Version 1.0  -  a Drownlight crew production",
-     kPeach, 9.75, false, false, L},
+    {"Label1(10)", Lbl, 510, 3889, 4455, 255, 0, "Version 1.0  -  a Drownlight crew production", kPeach, 9.75, false, false, L},
 };
+// clang-format on
 
 Element Layer(const TitleRow& row) {
     Element e = MakeElement(row.name, row.kind, row.left, row.top, row.width, row.height);
@@ -103,12 +80,14 @@ Element Layer(const TitleRow& row) {
     return e;
 }
 
+// A button; `coin` shows the coin pointer while the mouse is over it.
 Element Button(const char* name, const char* caption, int left, int top, int width, int height,
-               ClickHandler click) {
+               ClickHandler click, bool coin) {
     Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
     e.Caption = caption;
     e.TextFont = Font{FontFace::Serif, 9.75, false, false, false};
     e.Click = click;
+    e.PointerOver = coin;
     return e;
 }
 
@@ -126,10 +105,17 @@ void TitleDesign(Screen& s) {
     s.Elements.push_back(TreasureShape(5250, 5760));
     for (const TitleRow& row : kFrontLayers) s.Elements.push_back(Layer(row));
 
-    Element begin = Button("Begin", ">>  Start  <<", 2223, 4257, 1815, 358, Begin_Click);
-    begin.PointerOver = true;  // the coin
-    s.Elements.push_back(begin);
-    s.Elements.push_back(Button("Quit", "x", 5520, 4200, 375, 255, Quit_Click));
+        // clang-format off
+#define BUTTON(name, caption, left, top, width, height, click, coin) \
+    s.Elements.push_back(Button(#name, caption, left, top, width, height, click, coin));
+    DROWNLIGHT_TITLE_ELEMENTS(BUTTON)
+#undef BUTTON
+    // clang-format on
+}
+
+TitleScreen& Game::UnivTS() {
+    LoadScreen(*this, univTS, TitleDesign, UnivTS_Form_Load);
+    return univTS;
 }
 
 void UnivTS_Form_Load(Game& game) {
@@ -139,19 +125,19 @@ void UnivTS_Form_Load(Game& game) {
     game.PlayFld().TimerInterval = 0;
 
     // 3-4. The stored placement setting already counts at the first start.
-    PlaceScreen(game.platform, game.univTS, game.Options().Check5().Value == 1);
+    PlaceScreen(game.platform, game.univTS, AtDesktopTop(game));
 
     // 5. Read again, this time telling the player when the file cannot be read.
     LoadInVariables(game, 1);
 
     // 6. The tune plays on while the player looks at the screen.
-    PlayWave(game, 21, "SOUND", 1);
+    PlayWave(game, sounds::TitleTune, "SOUND", kPlayInBackground);
 }
 
 void Begin_Click(Game& game) {
     game.Unload(game.univTS);
     game.Show(game.Options());
-    if (game.Options().Check5().Value == 1) game.options.Top = 0;
+    if (AtDesktopTop(game)) game.options.Top = 0;
 }
 
 void Quit_Click(Game& game) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "game/keydown.hpp"
 #include "game/losses.hpp"
 #include "input/keys.hpp"
 #include "tests/game/fixture.hpp"

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "assets/resources.hpp"
+#include "game/keydown.hpp"
 #include "game/volley.hpp"
 #include "input/keys.hpp"
 #include "tests/game/recording.hpp"

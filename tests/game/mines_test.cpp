@@ -1,5 +1,7 @@
 #include "game/mines.hpp"
 
+#include <algorithm>
+
 #include "tests/game/fixture.hpp"
 
 namespace drownlight::testing {
@@ -28,6 +30,46 @@ TEST_F(MinesTest, StepTableWithMultAndMineTwelveReusingMineEleven) {
         GetRdsSpeeds(game);
         EXPECT_EQ(s.MineDX, c.dx);
         EXPECT_EQ(s.MineDY, c.dy);
+    }
+}
+
+// Every step of the table, at Mult 1 and 2, for every level from 1 to 12 (10 and up share the
+// last column); mine 12 keeps the step of the mine before it.
+TEST_F(MinesTest, TheWholeStepTable) {
+    Running();
+    struct Step {
+        int dx, dy;
+    };
+    // clang-format off
+    // The table as the rules give it: a row per mine, a column per level (the last for 10 and up).
+    const Step kTable[12][10] = {
+        {{-30, -15},   {5, 5},       {-60, 35},    {-100, -60},  {-130, -110}, {-20, 140},   {140, 100},   {-100, -90},  {140, 15},    {10, 150}},  // mine 0
+        {{-10, 15},    {10, 8},      {70, 40},     {-90, -65},   {-120, -105}, {-20, 140},   {100, -120},  {70, 50},     {100, 15},    {25, 150}},  // mine 1
+        {{40, 20},     {15, 10},     {20, 20},     {50, -40},    {-110, -100}, {-15, 140},   {25, -50},    {25, -10},    {25, 15},     {120, 100}},  // mine 2
+        {{-5, -25},    {20, 12},     {75, -30},    {45, -30},    {-100, -95},  {-10, 140},   {50, 75},     {5, 5},       {50, 15},     {125, 110}},  // mine 3
+        {{25, 10},     {25, 15},     {-25, -45},   {-25, -45},   {-90, -90},   {-5, 140},    {-30, 35},    {-120, -120}, {30, 15},     {130, 115}},  // mine 4
+        {{10, 5},      {30, 20},     {-55, 15},    {-75, -15},   {-80, -80},   {0, 140},     {-120, 15},   {0, 75},      {120, 15},    {135, 120}},  // mine 5
+        {{-25, 25},    {30, 20},     {55, -55},    {65, -50},    {-70, -70},   {5, 140},     {40, 40},     {-40, 75},    {40, 15},     {140, 125}},  // mine 6
+        {{5, -10},     {35, 22},     {60, 35},     {80, -5},     {-45, -45},   {10, 140},    {20, 20},     {30, 20},     {20, 15},     {145, 130}},  // mine 7
+        {{35, -30},    {40, 25},     {-30, -30},   {-50, -30},   {-35, -35},   {15, 140},    {-15, -15},   {100, -110},  {15, 15},     {150, 135}},  // mine 8
+        {{30, -20},    {45, 28},     {50, 50},     {15, -50},    {-25, -25},   {20, 140},    {5, 5},       {-15, 15},    {5, 15},      {155, 140}},  // mine 9
+        {{20, 5},      {50, 30},     {40, 40},     {60, -40},    {-15, -15},   {25, 140},    {-90, 80},    {0, 85},      {90, 15},     {160, 145}},  // mine 10
+        {{-20, 30},    {55, 35},     {-60, -40},   {-60, -25},   {-5, -5},     {25, 140},    {65, -100},   {0, 100},     {65, 15},     {165, 150}},  // mine 11
+    };
+    // clang-format on
+    for (int level = 1; level <= 12; ++level) {
+        const int column = std::min(level, 10) - 1;
+        for (int mult = 1; mult <= 2; ++mult) {
+            s.Level = level;
+            s.Mult = mult;
+            for (int mine = 0; mine <= 12; ++mine) {
+                s.MineIdx = static_cast<std::int16_t>(mine);
+                GetRdsSpeeds(game);
+                const Step want = kTable[std::min(mine, 11)][column];
+                EXPECT_EQ(s.MineDX, want.dx * mult) << "level " << level << " mine " << mine;
+                EXPECT_EQ(s.MineDY, want.dy * mult) << "level " << level << " mine " << mine;
+            }
+        }
     }
 }
 

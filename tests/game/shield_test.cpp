@@ -1,5 +1,6 @@
 #include "game/shield.hpp"
 
+#include "game/keydown.hpp"
 #include "input/keys.hpp"
 #include "tests/game/level_fixture.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/sub.hpp"
 
+#include "game/keydown.hpp"
 #include "input/keys.hpp"
 #include "tests/game/fixture.hpp"
 

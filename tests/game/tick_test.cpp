@@ -1,6 +1,7 @@
 // One tick: the order of its sections, and what a game's end does to it.
 #include "game/tick.hpp"
 
+#include "game/keydown.hpp"
 #include "input/keys.hpp"
 #include "tests/game/fixture.hpp"
 

@@ -232,6 +232,30 @@ TEST_F(TreasureTest, AKeyQueuedDuringTheTickIsTakenAtTheCollectionSound) {
     EXPECT_TRUE(pf.PF1WB().Visible);
 }
 
+// A treasure's place is a whole twip from 1 to 7600 across and 1 to 6000 down: pinned at both
+// ends by draws near 0 and near 1, and at the first step up from 1.
+TEST_F(TreasureTest, PlacementCoversOneTo7600AcrossAndOneTo6000Down) {
+    PlayField& pf = StartLevel(1);
+    struct Case {
+        double across, down;
+        int left, top;
+    } cases[] = {
+        {0.0, 0.0, 1, 1},
+        {0.0001, 0.0001, 1, 1},
+        {1.0 / 7600 + 1e-9, 1.0 / 6000 + 1e-9, 2, 2},  // the first draws that move one twip on
+        {0.5, 0.5, 3801, 3001},
+        {0.9999999, 0.9999999, 7600, 6000},  // the last draws below 1
+        {1.0 - 1.0 / 7600 - 1e-9, 1.0 - 1.0 / 6000 - 1e-9, 7599, 5999},
+    };
+    for (const Case& c : cases) {
+        platform.QueueDraw(c.across);
+        platform.QueueDraw(c.down);
+        TWattCoords(game);
+        EXPECT_EQ(pf.TWatt().Left, c.left) << c.across;
+        EXPECT_EQ(pf.TWatt().Top, c.top) << c.down;
+    }
+}
+
 TEST_F(TreasureTest, TheClockHoldsAtItsLargestValueAndTheTreasureKeepsComing) {
     PlayField& pf = TreasureOut(1000, 1000);
     s.ShieldUp = True;

@@ -1,5 +1,6 @@
 #include "input/keys.hpp"
 
+#include "game/keydown.hpp"
 #include "game/volley.hpp"
 #include "tests/game/recording.hpp"
 

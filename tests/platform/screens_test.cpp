@@ -1,5 +1,7 @@
 // The window layer's rules for screens: a use loads, a load starts from the design state, and an
 // unload stops the timer but leaves the state record alone.
+#include "app/scenario.hpp"
+#include "input/keys.hpp"
 #include "tests/game/fixture.hpp"
 
 namespace drownlight::testing {
@@ -29,13 +31,44 @@ TEST_F(ScreensTest, ReloadStartsFromTheDesignStateAndKeepsTheRecord) {
     game.Unload(pf);
     EXPECT_FALSE(pf.Loaded);
     EXPECT_EQ(program.TimerInterval(), 0);
-    EXPECT_TRUE(pf.Elements.empty());
     game.PlayFld();
     EXPECT_EQ(pf.Ship().Left, 3600);
     EXPECT_EQ(pf.Gover().Caption, "GAME  OVER");
     EXPECT_EQ(pf.TimerInterval, 0);
     EXPECT_EQ(s.TopScore, 4000);
     EXPECT_EQ(pf.TopScoreLbl().Caption, "4000");
+}
+
+// An unloaded screen's elements are kept but count as absent: printing one gives null, and the
+// next use brings them back in their design state.
+TEST(ScreensRunnerTest, AnUnloadedScreensElementsPrintAsNull) {
+    ScenarioRunner r;
+    r.Start();
+    r.Set("Ship.Left", 123);
+    EXPECT_EQ(r.Print({"Ship.Left"}), R"({"Ship.Left": 123})");
+    r.game.Unload(r.game.playFld);
+    EXPECT_EQ(r.Print({"Ship.Left", "Gover.Caption"}),
+              R"({"Ship.Left": null, "Gover.Caption": null})");
+    r.Set("Gover.Visible", 0);  // a use: loads the play field again
+    EXPECT_EQ(r.Print({"Ship.Left"}), R"({"Ship.Left": 3600})");
+}
+
+// A handler may hold an element across a pump, and a key handled there may unload the screen
+// and a later use reload it: the held reference still names the screen's element, and writing
+// through it is a write to the reloaded screen (under AddressSanitizer: no use after free).
+TEST_F(ScreensTest, AnElementHeldAcrossAnUnloadAndReloadStaysTheScreensOwn) {
+    Running();
+    Element& bar = game.Options().GReady();
+    bar.Width = 1500;
+    WithQueuedKeys({keys::Escape}, [&] { game.PumpEvents(); });  // Escape unloads the options
+    EXPECT_FALSE(game.options.Loaded);
+    OptionsScreen& o = game.Options();  // any use reloads it in its design state
+    EXPECT_TRUE(o.Loaded);
+    EXPECT_EQ(&o.GReady(), &bar);
+    EXPECT_EQ(bar.Width, 2355);
+    EXPECT_FALSE(bar.Visible);
+    bar.Width = 750;
+    EXPECT_EQ(o.GReady().Width, 750);
 }
 
 TEST_F(ScreensTest, PlayFieldStackingFromTheSubUpToThePlayModeLabel) {

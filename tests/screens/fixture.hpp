@@ -27,9 +27,14 @@ namespace fs = std::filesystem;
 class ProbePlatform : public HeadlessPlatform {
   public:
     std::function<void()> atPump;
+    std::function<void()> atSleep;  // runs before every sleep, as a wait begins
     void PumpEvents() override {
         HeadlessPlatform::PumpEvents();
         if (atPump) atPump();
+    }
+    void SleepUntilMs(std::int64_t deadline) override {
+        if (atSleep) atSleep();
+        HeadlessPlatform::SleepUntilMs(deadline);
     }
 };
 

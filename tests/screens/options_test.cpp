@@ -255,6 +255,19 @@ TEST_F(OptionsTest, AlertSequenceGrowsSoundsThreeTimesShrinksAndNoTickRuns) {
     EXPECT_EQ(game().options.GReady().Left, 240);
 }
 
+// The bar's width at every wait of the sequence: three growing steps of 750 twips, full while it
+// sounds, then three shrinking steps.
+TEST_F(OptionsTest, AlertBarWidthAtEveryStepOfItsGrowthAndShrinking) {
+    std::vector<int> widths;
+    platform->atSleep = [&] {
+        if (!game().optionsStartRunning) return;
+        const int width = game().options.GReady().Width;
+        if (widths.empty() || widths.back() != width) widths.push_back(width);
+    };
+    ClickStart();
+    EXPECT_EQ(widths, (std::vector<int>{750, 1500, 2250, 2350, 2250, 1500, 750}));
+}
+
 TEST_F(OptionsTest, SecondPressOfStartDuringTheAlertIsIgnored) {
     int pressed = 0;
     platform->atPump = [&] {
