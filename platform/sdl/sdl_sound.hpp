@@ -35,24 +35,6 @@ inline constexpr std::size_t kMostSoundBytes = 16 * 1024 * 1024;
 // nothing here needs an audio device.
 DecodedSound DecodeWav(std::span<const std::uint8_t> wav, const SDL_AudioSpec* device);
 
-// A WAV image made ready to play: decoded by SDL and converted to the device's format.
-struct DecodedSound {
-    bool decoded = false;       // SDL could read the image
-    std::int64_t lengthNs = 0;  // the sound's own length, when decoded
-    bool converted = false;     // samples hold it in the device's format
-    std::vector<std::uint8_t> samples;
-};
-
-// The most bytes a sound image, or the buffer its conversion needs, may take: a minute and a
-// half of CD sound, where the game's longest is under two seconds.
-inline constexpr std::size_t kMostSoundBytes = 16 * 1024 * 1024;
-
-// Decodes any bytes as a WAV image and, when `device` is given, converts the samples to its
-// format. Images that are not WAV, damaged ones (a chunk longer than what holds it), formats
-// SDL cannot convert and sounds past kMostSoundBytes come back undecoded or unconverted;
-// nothing here needs an audio device.
-DecodedSound DecodeWav(std::span<const std::uint8_t> wav, const SDL_AudioSpec* device);
-
 class SdlSound {
   public:
     SdlSound();
