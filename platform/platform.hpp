@@ -2,6 +2,7 @@
 // SDL one behind the desktop program and the headless one behind drownlight-sim and the tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -39,6 +40,10 @@ struct SettingsText {
     bool folderFound = true;
     std::optional<std::string> text;
 };
+
+// The most of CFG.INI that is read: far more than six values ever need, and a damaged or huge
+// file cannot hold the program up.
+inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
 
 // What the backend's main loop asks of the program between events.
 struct LoopHooks {

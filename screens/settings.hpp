@@ -47,9 +47,8 @@ struct ParsedSettings {
 };
 ParsedSettings ParseSettings(std::string_view text);
 
-// The most of CFG.INI that is read: far more than six values ever need, and a damaged or huge
-// file cannot hold the program up.
-inline constexpr std::size_t kSettingsReadLimit = 64 * 1024;
+// The most of CFG.INI that is read is kSettingsReadLimit (platform/platform.hpp): the browser's
+// window layer keeps the file in its own storage and holds it to the same bound.
 
 // LoadInVariables, which reads the file, is declared with the program's context in
 // game/game.hpp: the play field's load runs it too.

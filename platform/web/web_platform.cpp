@@ -11,7 +11,6 @@
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "screens/settings.hpp"
 
 // The page's side (index.html defines Module.page): frames, dialog, sound, storage, cursor.
 // clang-format off
