@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <array>
-#include <bit>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +14,18 @@
 namespace drownlight::replay {
 
 namespace {
+
+// A double's bits and back (std::bit_cast, which the browser build's library lacks).
+std::uint64_t BitsOf(double value) {
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+double DoubleOf(std::uint64_t bits) {
+    double value = 0;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 // Section names, in the order a file holds them.
 constexpr char kHeadSection[4] = {'H', 'E', 'A', 'D'};
@@ -72,8 +83,8 @@ std::span<const std::uint8_t> TakeSection(std::span<const std::uint8_t> bytes, s
     const std::uint64_t size = length.Fixed(4);
     if (size > bytes.size() - at - 8 || bytes.size() - at - 8 - size < 4)
         throw ReplayError("truncated in the " + name + " section");
-    const auto covered = bytes.subspan(at, 8 + size);
-    StreamReader check(bytes.subspan(at + 8 + size, 4));
+    const auto covered = bytes.subspan(at, static_cast<std::size_t>(8 + size));
+    StreamReader check(bytes.subspan(at + 8 + static_cast<std::size_t>(size), 4));
     if (check.Fixed(4) != Crc32(covered))
         throw ReplayError("damaged: the " + name + " section fails its check");
     at += 8 + size + 4;
@@ -184,7 +195,7 @@ void StreamWriter::Draw(double r) {
         Fixed(static_cast<std::uint64_t>(scaled), 4);
     } else {
         Put(Tag::Draw64);
-        Fixed(std::bit_cast<std::uint64_t>(r), 8);
+        Fixed(BitsOf(r), 8);
     }
 }
 
@@ -243,7 +254,8 @@ std::uint64_t StreamReader::Fixed(int bytes) {
 std::string StreamReader::Text(std::size_t maxBytes) {
     const std::uint64_t size = Varint(maxBytes);
     if (size > data_.size() - at_) throw ReplayError("truncated: a record is cut short");
-    std::string text(reinterpret_cast<const char*>(data_.data() + at_), size);
+    std::string text(reinterpret_cast<const char*>(data_.data() + at_),
+                     static_cast<std::size_t>(size));
     at_ += size;
     return text;
 }
@@ -261,7 +273,7 @@ SettingsText StreamReader::SettingsRead() {
 double StreamReader::Draw(Tag tag) {
     if (tag == Tag::Draw32) return static_cast<double>(Fixed(4)) / 4294967296.0;
     // The game scales draws to places on the field: only 0 <= r < 1 is a draw at all.
-    const double r = std::bit_cast<double>(Fixed(8));
+    const double r = DoubleOf(Fixed(8));
     if (!(r >= 0.0 && r < 1.0))
         throw ReplayError("damaged: a random draw out of range at stream byte " +
                           std::to_string(at_));
