@@ -18,132 +18,18 @@ case_name=${2%-wm}
 window_manager=
 [ "$2" != "$case_name" ] && window_manager=openbox
 
-for tool in Xvfb xdotool xwininfo xwd $window_manager; do
-    if ! command -v "$tool" >/dev/null 2>&1; then
-        echo "skipped: $tool is not installed"
-        exit 77
-    fi
-done
-
-work=$(mktemp -d)
-xvfb_pid=
-wm_pid=
-app_pid=
-cleanup() {
-    [ -n "$app_pid" ] && kill -KILL "$app_pid" 2>/dev/null
-    [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
-    wait 2>/dev/null
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() {
-    echo "FAIL: $*"
-    echo "--- program output:"
-    cat "$work/out.txt" 2>/dev/null
-    exit 1
-}
-
-# The server picks a free display itself and tells us its number. The launches case lets it
-# reset when its last client leaves, as a server started for one session does.
-reset_option=-noreset
-[ "$case_name" = launches ] && reset_option=
-Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp $reset_option 3>"$work/display" \
-    >/dev/null 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.05
-done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 100); do
-    xwininfo -root >/dev/null 2>&1 && break
-    sleep 0.05
-done
-xwininfo -root >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
-if [ -n "$window_manager" ]; then
-    openbox --sm-disable >/dev/null 2>&1 &
-    wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
-fi
-
-# Settings as the default choices write them, so no message box waits at the start.
-settings() {
-    printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
-}
-# Starts the program in the work folder, with the sound driver given (dummy when none).
-# The last game is kept in the test's own data folder, never in the user's.
-export XDG_DATA_HOME="$work/data"
-start_app() {
-    local audio=${1:-dummy}
-    (cd "$work" && SDL_AUDIODRIVER=$audio exec "$program" >"$work/out.txt" 2>&1) &
-    app_pid=$!
-}
-
-# The shown window of that client size (the title 401x428, the options 493x433, the play field
-# 498x376 at scale 1 on this desktop), waiting up to `seconds`.
-wait_window() {
-    local size=$1 seconds=${2:-10} id
-    for _ in $(seq $((seconds * 10))); do
-        for id in $(xdotool search --onlyvisible --name '^Drownlight$' 2>/dev/null); do
-            if xwininfo -id "$id" 2>/dev/null | grep -q "geometry ${size}+"; then
-                echo "$id"
-                return 0
-            fi
-        done
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
-
-# A click at game pixel (x, y) of a window.
-click() {
-    xdotool mousemove --window "$1" "$2" "$3" click 1
-}
-
-# The program ends within `tenths` of a second with `status` (0 unless given).
-wait_exit() {
-    local tenths=${1:-50} expected=${2:-0}
-    for _ in $(seq "$tenths"); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    kill -0 "$app_pid" 2>/dev/null && fail "the program is still running"
-    wait "$app_pid"
-    local status=$?
-    app_pid=
-    [ "$status" -eq "$expected" ] || fail "the program ended with status $status"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+need_tools Xvfb xdotool xwininfo xwd $window_manager
+init_work
+# The launches case lets the server reset when its last client leaves, as a server started for
+# one session does.
+if [ "$case_name" = launches ]; then start_xvfb; else start_xvfb -noreset; fi
+if [ -n "$window_manager" ]; then start_window_manager; fi
 
 # Nothing but the game's own words on standard error.
 quiet() {
     [ -s "$work/out.txt" ] && fail "the program wrote on standard error"
     return 0
-}
-
-title=
-to_title() {
-    title=$(wait_window 401x428) || fail "no title window"
-    xwininfo -id "$title" | grep -q '"Drownlight"' || fail "the title window's caption"
-}
-options=
-to_options() {
-    to_title
-    click "$title" 208 295  # Start
-    options=$(wait_window 493x433) || fail "no options window after Start"
-}
-field=
-to_field() {
-    to_options
-    click "$options" 68 352  # Start on the options screen, at (240, 5100) twips
-    # The alert sequence takes about three seconds.
-    field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
 }
 
 # The window is shown on the screen, waiting up to a few seconds.
@@ -237,18 +123,10 @@ game | noaudio)
     # Without a sound device (ALSA finds none by that name) the game plays silently.
     audio=dummy
     [ "$case_name" = noaudio ] && audio=alsa && export AUDIODEV=drownlight-no-such-device
-    start_app "$audio"
+    start_app
     to_field
-    # Start parks the pointer beside the play field: at its client pixel (520, 347).
-    eval "$(xdotool getmouselocation --shell)"
-    read -r fx fy < <(xwininfo -id "$field" |
-        awk '/Absolute upper-left X/ {x = $4} /Absolute upper-left Y/ {y = $4} END {print x, y}')
-    # (Under a window manager the pointer lands off by the frame's title bar: not checked.)
-    [ -n "$window_manager" ] || { [ "$X" -eq $((fx + 520)) ] && [ "$Y" -eq $((fy + 347)) ]; } ||
-        fail "pointer at $X,$Y; the play field is at $fx,$fy"
-    timeout 5 xdotool windowfocus --sync "$field" 2>/dev/null
-    xdotool mousemove --window "$field" 100 100
-    xdotool key --delay 60 Left Up space Right Down shift
+    expect_pointer_parked
+    play_keys
     sleep 0.5
     kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
     xdotool key Escape
