@@ -345,7 +345,8 @@ std::vector<std::uint8_t> Encode(const Recording& recording) {
 Recording Decode(std::span<const std::uint8_t> bytes, std::uint64_t rules) {
     // A file cut inside the magic or the version is a replay cut short; anything else is not one.
     const std::size_t known = std::min<std::size_t>(8, bytes.size());
-    if (std::memcmp(bytes.data(), kMagic, known) != 0) throw ReplayError("not a Drownlight replay");
+    if (known > 0 && std::memcmp(bytes.data(), kMagic, known) != 0)
+        throw ReplayError("not a Drownlight replay");
     if (bytes.size() < 10) throw ReplayError("truncated in the header");
     const auto version = static_cast<std::uint16_t>(bytes[8] | bytes[9] << 8);
     if (version != kFormatVersion)

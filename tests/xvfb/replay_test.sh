@@ -72,9 +72,11 @@ start_app --replay "$work/game.replay" --state-log "$work/replay.log"
 shown=$(wait_caption '^Drownlight - replay$') || fail "no replay window"
 timeout 5 xdotool windowfocus --sync "$shown" 2>/dev/null
 xdotool key space Left
+played=0  # tenths of a second the whole playback took
 for _ in $(seq 300); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
+    played=$((played + 1))
 done
 wait_exit
 state_of "$work/replay.log" >"$work/replay.state"
@@ -82,12 +84,14 @@ diff -q "$work/window.state" "$work/replay.state" >/dev/null ||
     fail "the window's playback differs: $(diff "$work/window.state" "$work/replay.state" | head -c 600)"
 cmp -s "$work/CFG.INI" "$work/CFG.before" || fail "the playback wrote the settings"
 
-# Escape ends a playback at once, long before the recording's end.
+# Escape ends a playback long before the recording's end: in less than half the time the whole
+# playback took (a sanitized build is slow to end, so no fixed bound).
+[ "$played" -ge 20 ] || fail "the recording is too short to tell Escape's effect ($played tenths)"
 start_app --replay "$work/game.replay"
 shown=$(wait_caption '^Drownlight - replay$') || fail "no replay window"
 timeout 5 xdotool windowfocus --sync "$shown" 2>/dev/null
 xdotool key Escape
-for _ in $(seq 15); do
+for _ in $(seq $((played / 2))); do
     kill -0 "$app_pid" 2>/dev/null || break
     sleep 0.1
 done
