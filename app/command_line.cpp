@@ -116,10 +116,14 @@ std::string UsageText() {
            "Escape ends the game. Alt+Enter or F11 switches to fullscreen and back.\n";
 }
 
-std::string UserSettingsDir(const char* xdgConfigHome, const char* home) {
-    if (xdgConfigHome && xdgConfigHome[0] == '/') return std::string(xdgConfigHome) + "/drownlight";
-    if (home && home[0] != '\0') return std::string(home) + "/.config/drownlight";
+std::string GameFolder(const char* xdgHome, const char* home, const char* belowHome) {
+    if (xdgHome && xdgHome[0] == '/') return std::string(xdgHome) + "/drownlight";
+    if (home && home[0] != '\0') return std::string(home) + "/" + belowHome + "/drownlight";
     return {};
+}
+
+std::string UserSettingsDir(const char* xdgConfigHome, const char* home) {
+    return GameFolder(xdgConfigHome, home, ".config");
 }
 
 }  // namespace drownlight

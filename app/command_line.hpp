@@ -27,6 +27,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args);
 // The text --help prints (and, after the error, a bad command line).
 std::string UsageText();
 
+// The game's folder under an XDG base directory: $XDG_..._HOME/drownlight when `xdgHome` is
+// absolute (as the XDG rules say), else <home>/<belowHome>/drownlight; empty when neither.
+std::string GameFolder(const char* xdgHome, const char* home, const char* belowHome);
+
 // The user's settings folder: $XDG_CONFIG_HOME/drownlight, or ~/.config/drownlight when that
 // is unset or not absolute (as the XDG rules say); empty when neither can be found.
 std::string UserSettingsDir(const char* xdgConfigHome, const char* home);

@@ -1,7 +1,7 @@
 #include "app/program.hpp"
 
-#include "game/tick.hpp"
 #include "game/keydown.hpp"
+#include "game/tick.hpp"
 #include "input/keys.hpp"
 #include "screens/title.hpp"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/command_line.hpp"
 #include "app/program.hpp"
 #include "app/scenario.hpp"
 #include "platform/replay/replay_player.hpp"
@@ -54,19 +55,9 @@ LoopHooks Hooks(Program& program, StateLog& log) {
 }  // namespace
 
 std::string LastReplayPath() {
-    namespace fs = std::filesystem;
-    fs::path folder;
-    const char* data = std::getenv("XDG_DATA_HOME");
-    const char* home = std::getenv("HOME");
-    // The base directory rules take only an absolute XDG_DATA_HOME.
-    if (data && *data == '/') {
-        folder = data;
-    } else if (home && *home) {
-        folder = fs::path(home) / ".local" / "share";
-    } else {
-        return {};
-    }
-    return (folder / "drownlight" / "last.replay").string();
+    const std::string folder =
+        GameFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
+    return folder.empty() ? folder : folder + "/last.replay";
 }
 
 bool ReplaySession::Prepare(const ReplayOptions& options, std::string& error) {

@@ -321,8 +321,7 @@ Settings ChoicesOnScreen(Game& game) {
     choices.speed.reset();
     for (const Speed& c : kSpeeds)
         if (c.box(o).Value == 1) choices.speed = c.code;
-    for (std::size_t i = 0; i < 5; ++i)
-        choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
+    for (std::size_t i = 0; i < 5; ++i) choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
     return choices;
 }
 

@@ -19,7 +19,6 @@ struct Settings {
     std::array<int, 5> options{};
 };
 
-
 // The speed boxes with their codes in the file and their speeds, in the order the speed rule
 // applies them: a later checked box overrides an earlier one.
 struct Speed {

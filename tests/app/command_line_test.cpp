@@ -79,10 +79,10 @@ TEST(CommandLineTest, BadUsageSaysWhatWasWrong) {
 }
 
 TEST(CommandLineTest, UserSettingsFollowTheXdgRules) {
-    EXPECT_EQ(UserSettingsDir("/cfg", "/home/ann"), "/cfg/drownlight");
-    EXPECT_EQ(UserSettingsDir(nullptr, "/home/ann"), "/home/ann/.config/drownlight");
-    EXPECT_EQ(UserSettingsDir("", "/home/ann"), "/home/ann/.config/drownlight");
-    EXPECT_EQ(UserSettingsDir("relative", "/home/ann"), "/home/ann/.config/drownlight");
+    EXPECT_EQ(UserSettingsDir("/cfg", "/player-home"), "/cfg/drownlight");
+    EXPECT_EQ(UserSettingsDir(nullptr, "/player-home"), "/player-home/.config/drownlight");
+    EXPECT_EQ(UserSettingsDir("", "/player-home"), "/player-home/.config/drownlight");
+    EXPECT_EQ(UserSettingsDir("relative", "/player-home"), "/player-home/.config/drownlight");
     EXPECT_EQ(UserSettingsDir(nullptr, nullptr), "");
     EXPECT_EQ(UserSettingsDir(nullptr, ""), "");
 }

@@ -73,6 +73,16 @@ inline void UseDummyDrivers() {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 }
 
+// SDL's video on its dummy driver: make it before a canvas, so it goes down after it.
+struct DummyVideo {
+    DummyVideo() {
+        UseDummyDrivers();
+        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
+    }
+    ~DummyVideo() { SDL_Quit(); }
+    bool ok = false;
+};
+
 class Canvas {
   public:
     Canvas(int width, int height, int scale, ScreenPainter::PictureSource pictures = TestImage,

@@ -82,16 +82,6 @@ TEST_P(PainterTest, BackgroundPictureAtNaturalSizeFromTheCorner) {
 
 INSTANTIATE_TEST_SUITE_P(Scales, PainterTest, ::testing::Values(1, 2, 3));
 
-// SDL's video comes up before the canvas and goes down after it.
-struct DummyVideo {
-    DummyVideo() {
-        UseDummyDrivers();
-        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    ~DummyVideo() { SDL_Quit(); }
-    bool ok = false;
-};
-
 class PainterOneTest : public ::testing::Test {
   protected:
     void SetUp() override {

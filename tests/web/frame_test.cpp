@@ -13,15 +13,6 @@
 namespace drownlight::testing {
 namespace {
 
-struct DummyVideo {
-    DummyVideo() {
-        UseDummyDrivers();
-        ok = SDL_Init(SDL_INIT_VIDEO) == 0;
-    }
-    ~DummyVideo() { SDL_Quit(); }
-    bool ok = false;
-};
-
 bool HasText(const Element& e) {
     return !e.Caption.empty() && (e.Kind == ElementKind::Label || e.Kind == ElementKind::Button ||
                                   e.Kind == ElementKind::CheckBox);
