@@ -66,6 +66,37 @@ void ReturnFreedMemory() {
 #endif
 }
 
+// SDL opens X's input method as its video starts, and Xlib's own input method then reads the
+// locale's whole table of compose sequences (thousands of lines, read a character at a time):
+// about half of the processor time SDL's start takes on X. The game takes keys, never typed
+// text, so while the video starts that table is an empty file; the setting is put back after.
+class NoComposeTable {
+  public:
+    NoComposeTable() {
+#if defined(__unix__)
+        const char* old = std::getenv(kName);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        ::setenv(kName, "/dev/null", 1);
+#endif
+    }
+    ~NoComposeTable() {
+#if defined(__unix__)
+        if (had_)
+            ::setenv(kName, old_.c_str(), 1);
+        else
+            ::unsetenv(kName);
+#endif
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+  private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::string old_;
+    bool had_ = false;
+};
+
 // Starts SDL's video on the display the environment names. With DISPLAY set that is X alone:
 // SDL would otherwise take a failed connection for a missing server and go on to a driver
 // without a screen. A connection fails while an X server resets, which Xvfb and others do when
@@ -84,6 +115,7 @@ bool InitVideo(std::string& error) {
                !SDL_getenv("WAYLAND_SOCKET") && !SDL_getenv("XDG_RUNTIME_DIR")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm,offscreen");
     }
+    const NoComposeTable noCompose;
     for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
         if (!x11) {
             error = SDL_GetError();
@@ -222,22 +254,26 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
     if (!open_ || windows_.count(&screen)) return;
     auto w = std::make_unique<ScreenWindow>();
     w->screen = &screen;
-    w->width = scale_.Span(0, screen.ClientWidth);
-    w->height = scale_.Span(0, screen.ClientHeight);
-    w->x =
-        desktop_.x + static_cast<int>(std::floor(screen.Left * scale_.scale / kTwipsPerGamePixel));
-    w->y =
-        desktop_.y + static_cast<int>(std::floor(screen.Top * scale_.scale / kTwipsPerGamePixel));
-    // Created hidden, fixed in size; shown when the screen says so.
-    w->window = SDL_CreateWindow(caption_.c_str(), w->x, w->y, std::max(w->width, 1),
-                                 std::max(w->height, 1), SDL_WINDOW_HIDDEN);
-    if (w->window) {
-        w->id = SDL_GetWindowID(w->window);
-        if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w->window);
-        if (icon_) SDL_SetWindowIcon(w->window, icon_);
-    }
-    // The window's pixels, renderer and painter are made when it is first drawn.
+    // The window is made when the screen is first shown: the screens the title loads hidden
+    // (the play field, the options) cost its start nothing.
     windows_.emplace(&screen, std::move(w));
+}
+
+void SdlPlatform::MakeWindow(ScreenWindow& w) {
+    w.made = true;
+    const Screen& s = *w.screen;
+    w.width = scale_.Span(0, s.ClientWidth);
+    w.height = scale_.Span(0, s.ClientHeight);
+    w.x = desktop_.x + static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
+    w.y = desktop_.y + static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
+    // Made hidden, fixed in size; Sync shows it. Its pixels, renderer and painter are made when
+    // it is first drawn.
+    w.window = SDL_CreateWindow(caption_.c_str(), w.x, w.y, std::max(w.width, 1),
+                                std::max(w.height, 1), SDL_WINDOW_HIDDEN);
+    if (!w.window) return;
+    w.id = SDL_GetWindowID(w.window);
+    if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w.window);
+    if (icon_) SDL_SetWindowIcon(w.window, icon_);
 }
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
@@ -247,6 +283,7 @@ void SdlPlatform::ScreenUnloaded(Screen& screen) {
 }
 
 void SdlPlatform::Sync(ScreenWindow& w) {
+    if (!w.made && w.screen->Visible) MakeWindow(w);
     if (!w.window) return;
     const Screen& s = *w.screen;
     const int x =
@@ -393,9 +430,18 @@ void SdlPlatform::Paint(ScreenWindow& w) {
 }
 
 void SdlPlatform::PaintAll() {
+    bool painted = false;
     for (auto& [screen, w] : windows_) {
         Sync(*w);
-        if (w->shown && w->window) Paint(*w);
+        if (w->shown && w->window) {
+            Paint(*w);
+            painted = true;
+        }
+    }
+    if (painted && !firstPainted_) {
+        firstPainted_ = true;
+        if (!laterSound_.empty() && sound_) sound_->Play(laterSound_, false);
+        laterSound_ = {};
     }
 }
 
@@ -603,7 +649,9 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
     // due, the wait has no end (-1).
     const std::int64_t waitNs = deadlineNs < 0 ? -1 : remaining - kPreciseSleepNs / 2;
     if (displaySocket_ >= 0) {
-        if (!WaitForSocket(displaySocket_, waitNs)) return;
+        // A stop signal wakes the wait too; the loop then takes it as a close request.
+        if (!WaitForSocket(displaySocket_, StopSignalWakeFd(), waitNs)) return;
+        if (StopSignal() != 0) TakeStopSignalWake();
     } else if (waitsForEvents_) {
         SDL_Event event;
         const int waitMs =
@@ -687,9 +735,10 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
 
 bool SdlPlatform::MovePointer(const Screen& screen, int x, int y) {
     const auto found = windows_.find(&screen);
-    if (!canWarp_ || found == windows_.end() || !found->second->window) return false;
+    if (!canWarp_ || found == windows_.end()) return false;
     ScreenWindow& w = *found->second;
-    Sync(w);  // the screen may have been shown or moved since the last paint
+    Sync(w);  // the screen may have been shown (its window made) or moved since the last paint
+    if (!w.window) return false;
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w.window, &wx, &wy);
     const PixelScale scale = w.painter ? w.drawScale : scale_;
@@ -715,6 +764,15 @@ double SdlPlatform::Random() {
 }
 
 void SdlPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
+    // A sound in the background before anything is on the display (the title's tune, played
+    // as the title loads) starts once the first screen is drawn: the drawing does not wait for
+    // the decoding and the device. A sound played meanwhile takes its place, as it would cut it
+    // off anyway.
+    if (!firstPainted_ && !wait && sound_) {
+        laterSound_.assign(wav.begin(), wav.end());
+        return;
+    }
+    laterSound_ = {};
     if (sound_) {
         sound_->Play(wav, wait);
     } else if (wait) {

@@ -184,16 +184,20 @@ focus)
     quiet
     ;;
 signals)
-    # Each stop signal on each screen ends the program as a close request, within a second.
+    # Each stop signal on each screen ends the program as a close request, within a second:
+    # through the game's own ending, which keeps the last game.
     for signal in TERM INT HUP; do
         for screen in title options field; do
             settings
+            rm -rf "$work/data"
             start_app
             "to_$screen"
             sleep 0.3
             kill "-$signal" "$app_pid"
             wait_exit 10 || fail "SIG$signal on the $screen screen"
             quiet
+            [ -s "$work/data/drownlight/last.replay" ] ||
+                fail "SIG$signal on the $screen screen: not ended through the close"
         done
     done
     # In the middle of one of the game's sequences (the alert after Start, three seconds long)
