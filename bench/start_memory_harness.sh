@@ -13,8 +13,9 @@
 #   - once the title has been idle a while (its tune over, the sound device closed): resident
 #     and anonymous memory, threads, and the processor over 5 s;
 #   - a game started by clicks (Start, then the options' Start), after its alert: the processor
-#     over 5 s, the audio threads' wake-ups over 5 s of silence and over 5 s from a shield's
-#     sound (Shift), and the resident memory. The bare program's figure beside the game's
+#     over 5 s, the audio threads' wake-ups over 5 s of the game left alone (its own sounds come
+#     and go, silence between) and over 5 s from a shield's sound (Shift), the resident memory
+#     and the threads. The bare program's figure beside the game's
 #     processor is the bare program drawing its whole window every 39 ms (a game's tick).
 # And at the scale below (`--scale 1` and `--scale 3`): start-up and memory on the title.
 #
@@ -158,7 +159,7 @@ measure_game() {
             xdotool mousemove --window "$field" 10 10
             sleep 0.5
             record "$tag.game" "$(cpu_percent "$app_pid" 5)"
-            record "$tag.silent" "$("$wakeups" "$app_pid" 5 | cut -d' ' -f1)"
+            record "$tag.alone" "$("$wakeups" "$app_pid" 5 | cut -d' ' -f1)"
             xdotool key shift
             record "$tag.sound" "$("$wakeups" "$app_pid" 5 | cut -d' ' -f1)"
             record "$tag.gamerss" "$(mib "$app_pid" VmRSS)"
@@ -192,7 +193,8 @@ ratio() {
 }
 row() {
     local name=$1 g=$2 b=$3 unit=$4
-    printf '| %s | %s%s | %s%s | %s |' "$name" "$g" "$unit" "$b" "$unit" "$(ratio "$g" "$b")"
+    [ "$b" = "-" ] && printf '| %s | %s%s | - | - |' "$name" "$g" "$unit" ||
+        printf '| %s | %s%s | %s%s | %s |' "$name" "$g" "$unit" "$b" "$unit" "$(ratio "$g" "$b")"
     [ "${HARNESS_ACCELERATED:-0}" = 1 ] && printf ' %s%s |' "$(median "gl$5")" "$unit"
     printf '\n'
 }
@@ -214,7 +216,7 @@ for screen in "${screens[@]}"; do
     row "processor idle on the title, % of a core" "$(median game.idle)" "$(median bare.idle)" "" .idle
     row "processor in a game, % of a core (bare: redrawing every 39 ms)" \
         "$(median game.game)" "$(median bare.game)" "" .game
-    row "audio wake-ups a second, 5 s of a silent game" "$(median game.silent)" "-" "" .silent
+    row "audio wake-ups a second, 5 s of a game left alone" "$(median game.alone)" "-" "" .alone
     row "audio wake-ups a second, 5 s from a shield's sound" "$(median game.sound)" "-" "" .sound
     row "resident memory in a game" "$(median game.gamerss)" "-" " MiB" .gamerss
     row "threads in a game" "$(median game.gamethreads)" "-" "" .gamethreads

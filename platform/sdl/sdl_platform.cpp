@@ -701,12 +701,13 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
         };
         if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0)
             wakeAt(repeatMs * 1000000);
-        // With no game running the sound device is closed once silent, so that its thread
-        // does not wake the program while nothing plays.
-        const bool closeSound = interval <= 0 && sound_;
-        if (closeSound) wakeAt(sound_->IdleCloseNs());
+        // The sound device rests once it has played everything, so that its thread does not
+        // wake the program while nothing plays; with no game running it is closed a while
+        // later.
+        const bool closeSound = interval <= 0;
+        if (sound_) wakeAt(sound_->NextRestNs(closeSound));
         WaitForEvents(deadline);
-        if (closeSound) sound_->CloseIfIdle(MonotonicNs());
+        if (sound_) sound_->Rest(MonotonicNs(), closeSound);
         if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
             RepeatKeys();
             PaintAll();
