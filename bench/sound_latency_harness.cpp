@@ -45,15 +45,21 @@ int main(int argc, char** argv) {
     setpriority(PRIO_PROCESS, 0, -20);
 
     const int numbers[] = {1, 16, 17, 18, 19, 20, 21};
+    SDL_AudioSpec format{};
+    format.freq = 44100;
+    format.format = AUDIO_S16SYS;
+    format.channels = 2;
     std::vector<double> latencies, gaps;
     for (int i = 0; i < plays; ++i) {
         const auto wav = SoundResource(numbers[i % 7]);
         if (wav.empty()) continue;
+        // The whole sound on the device (the disk driver takes the format asked for): the thread
+        // may take its first buffer before Play has even returned.
+        const auto whole = static_cast<std::uint32_t>(DecodeWav(wav, &format).samples.size());
         const std::int64_t start = MonotonicNs();
         sound.Play(wav, false);
-        const std::uint32_t queued = sound.QueuedBytes();
         std::int64_t taken = 0, last = 0;
-        std::uint32_t before = queued;
+        std::uint32_t before = whole;
         // Watch the queue until the sound has left it.
         while (MonotonicNs() - start < 3000000000LL) {
             const std::uint32_t now = sound.QueuedBytes();
@@ -68,12 +74,13 @@ int main(int argc, char** argv) {
             SleepUntilNs(MonotonicNs() + 250000);  // watch without taking a core
         }
         if (taken != 0) latencies.push_back(static_cast<double>(taken - start) / 1e6);
-        SleepUntilNs(MonotonicNs() + 20000000);
-        // The game's loop rests the device once the sound has played.
+        // The game's loop rests the device once the sound has played; the next sound comes a
+        // while later.
         while (rest && !sound.Resting() && sound.NextRestNs(false) >= 0) {
             SleepUntilNs(std::max(sound.NextRestNs(false), MonotonicNs()));
             sound.Rest(MonotonicNs(), false);
         }
+        SleepUntilNs(MonotonicNs() + 20000000);
     }
     busy = false;
     for (auto& t : load) t.join();

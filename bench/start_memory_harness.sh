@@ -50,6 +50,7 @@ cleanup() {
     rm -rf "$work"
 }
 trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 export SDL_AUDIODRIVER=dummy
 export XDG_DATA_HOME="$work/data"  # the last game is kept here, never in the user's folder
 printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
