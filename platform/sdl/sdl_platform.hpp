@@ -4,7 +4,8 @@
 //
 // Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
 // pixels, the scale being the largest at which the tallest screen fits in 85% of the
-// desktop's height (see sdl_scale.hpp). The desktop is reported to the game in game pixels
+// desktop's height, or the one asked for, if every screen fits the desktop's usable area at it
+// (see sdl_scale.hpp). The desktop is reported to the game in game pixels
 // (desktop pixels / scale, times 15 twips), so the game's placement of its screens, done in
 // twips, lands where it should on the real desktop.
 //
@@ -76,8 +77,13 @@ class SdlPlatform : public Platform {
     // ends on Escape wherever it is pressed).
     void TakeKeysFromEveryWindow() { keysFromEveryWindow_ = true; }
 
-    // For the tests and benchmarks.
+    // The scale the game is drawn at: the one asked for, or chosen from the desktop's size,
+    // and never larger than the one at which every screen fits the desktop's usable area.
     int Scale() const { return scale_.scale; }
+    // The desktop less its panels, in desktop pixels.
+    SDL_Rect UsableArea() const { return usable_; }
+
+    // For the tests and benchmarks.
     SDL_Window* WindowOf(const Screen& screen) const;
     SdlSound* Sound() { return sound_.get(); }
     // The mouse is over a button that shows the coin pointer.
@@ -126,6 +132,8 @@ class SdlPlatform : public Platform {
     void Paint(ScreenWindow& window);
     // Fits the screen into the window's present size; false when there is nothing to draw on.
     bool Layout(ScreenWindow& window);
+    // Shows the window, with the keyboard focus unless the player is in another application.
+    void Show(ScreenWindow& window);
     void SetFullscreen(ScreenWindow& window, bool on);
     void ToggleFullscreen();
     // The window, shown and drawn no more, lets go of its pixels and textures.
@@ -146,9 +154,14 @@ class SdlPlatform : public Platform {
     bool canWarp_ = true;           // the driver lets a program move the pointer
     bool accelerated_ = false;      // drawn through a renderer the user chose, whole each time
     bool fullscreen_ = false;       // the shown screens fill the desktop
+    // The player has turned to another application: the keyboard focus left our windows for
+    // one that is not ours. Screens shown meanwhile do not take the focus.
+    bool away_ = false;
+    bool focusLostOwed_ = false;  // a play field was shown without the focus
     std::int64_t lastEventNs_ = 0;  // when the display last sent something
     int displaySocket_ = -1;        // the X connection, waited on between ticks
     SDL_Rect desktop_{0, 0, 640, 480};
+    SDL_Rect usable_{0, 0, 640, 480};
     PixelScale scale_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<SdlSound> sound_;

@@ -385,20 +385,23 @@ TEST(ProgramWithoutDisplayTest, SaysSoOnOneLineAndFails) {
 }
 
 // The command line answers without opening a display: help and version on standard output
-// with status 0, a bad option on standard error with the usage and status 2.
+// with status 0; a bad option on standard error, in two lines as GNU tools have it (what was
+// wrong, then where help is), with status 2.
 TEST(ProgramCommandLineTest, HelpVersionAndBadOptions) {
+    constexpr const char* kTry = "\nTry 'drownlight --help' for more information.\n";
     struct Case {
         const char* args;
         int status;
-        const char* start;  // what the output starts with
-        bool usage;         // the output holds the usage
+        std::string text;  // the whole output, or its start for help and version
     } cases[] = {
-        {"--help", 0, "Usage: drownlight [OPTION]...", true},
-        {"-h", 0, "Usage: drownlight [OPTION]...", true},
-        {"--version", 0, "drownlight 1.", false},
-        {"--fullscreen --bogus", 2, "drownlight: unknown option '--bogus'\nUsage:", true},
-        {"--scale 0", 2, "drownlight: --scale takes a whole number", true},
-        {"--settings-dir", 2, "drownlight: option '--settings-dir' needs a value", true},
+        {"--help", 0, "Usage: drownlight [OPTION]...\n"},
+        {"-h", 0, "Usage: drownlight [OPTION]...\n"},
+        {"--version", 0, "drownlight 1."},
+        {"--fullscreen --bogus", 2, std::string("drownlight: unknown option '--bogus'") + kTry},
+        {"--scale 0", 2,
+         std::string("drownlight: --scale takes a whole number from 1 to 16") + kTry},
+        {"--settings-dir", 2,
+         std::string("drownlight: option '--settings-dir' needs a value") + kTry},
     };
     for (const Case& c : cases) {
         // Standard output is shut for the bad options: what they say goes to standard error.
@@ -407,8 +410,65 @@ TEST(ProgramCommandLineTest, HelpVersionAndBadOptions) {
         const std::string text = RunCommand(
             std::string("env -u DISPLAY '") + DROWNLIGHT_APP + "' " + c.args + redirect, status);
         EXPECT_EQ(status, c.status) << c.args;
-        EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.args << ": " << text;
-        EXPECT_EQ(text.find("--settings-dir DIR") != std::string::npos, c.usage) << c.args;
+        if (c.status == 0)
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.args << ": " << text;
+        else
+            EXPECT_EQ(text, c.text) << c.args;
+    }
+}
+
+// --help names the folder CFG.INI would be kept in this time: the program's own folder (the
+// build tree, which the tests may write to), or the one the command line names, made whole.
+TEST(ProgramCommandLineTest, HelpSaysWhereTheSettingsAre) {
+    const std::string program = DROWNLIGHT_APP;
+    const std::string own = program.substr(0, program.rfind('/'));
+    struct Case {
+        std::string args;
+        std::string folder;
+    } cases[] = {
+        {"--help", own},
+        {"--settings-dir /tmp/../tmp/saves/ --help", "/tmp/saves"},
+        {"--settings-dir . --help", "/"},  // run from the root folder, below
+        {"--user-settings --help", "/config-home/drownlight"},
+    };
+    for (const Case& c : cases) {
+        int status = 0;
+        const std::string text =
+            RunCommand("cd / && env XDG_CONFIG_HOME=/config-home '" + program + "' " + c.args,
+                       status);
+        EXPECT_EQ(status, 0) << c.args;
+        EXPECT_NE(text.find("This time that is:\n  " + c.folder + "\n"), std::string::npos)
+            << c.args << ": " << text;
+    }
+}
+
+// drownlight-sim answers --help and --version, and says in two lines what was wrong with a bad
+// command line.
+TEST(ProgramCommandLineTest, TheScenarioRunnerHasHelpAndVersion) {
+    constexpr const char* kTry = "\nTry 'drownlight-sim --help' for more information.\n";
+    struct Case {
+        const char* args;
+        int status;
+        std::string text;  // the whole output, or its start for help and version
+    } cases[] = {
+        {"--help", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
+        {"-h", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
+        {"--version", 0, "drownlight-sim 1."},
+        {"--bogus", 1, std::string("drownlight-sim: unknown option '--bogus'") + kTry},
+        {"a.scn b.scn", 1, std::string("drownlight-sim: one scenario file at most") + kTry},
+        {"--replay x.replay --dump-at 0", 1,
+         std::string("drownlight-sim: --dump-at takes a tick number from 1") + kTry},
+    };
+    for (const Case& c : cases) {
+        const std::string redirect = c.status == 0 ? " 2>/dev/null" : " 2>&1 >/dev/null";
+        int status = 0;
+        const std::string text =
+            RunCommand(std::string("'") + DROWNLIGHT_SIM + "' " + c.args + redirect, status);
+        EXPECT_EQ(status, c.status) << c.args;
+        if (c.status == 0)
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.args << ": " << text;
+        else
+            EXPECT_EQ(text, c.text) << c.args;
     }
 }
 
