@@ -120,8 +120,9 @@ std::string UsageText(const std::string& settingsFolder) {
            "folder when you may write there (a portable copy, a build tree), else in\n"
            "$XDG_CONFIG_HOME/drownlight. This time that is:\n"
            "  " +
-           (settingsFolder.empty() ? std::string("(no folder: neither XDG_CONFIG_HOME nor HOME is set)")
-                                   : settingsFolder) +
+           (settingsFolder.empty()
+                ? std::string("(no folder: neither XDG_CONFIG_HOME nor HOME is set)")
+                : settingsFolder) +
            "\n"
            "\n"
            "Keys: arrows steer, Space fires, Shift raises the shield, Pause or P pauses,\n"

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
         std::printf("drownlight %s\n", DROWNLIGHT_VERSION);
         return 0;
     }
-    const std::optional<std::string> settingsDir = drownlight::SettingsDir(
-        line, drownlight::FindSettingsPlaces(drownlight::ProgramFolder()));
+    const std::optional<std::string> settingsDir =
+        drownlight::SettingsDir(line, drownlight::FindSettingsPlaces(drownlight::ProgramFolder()));
     if (line.action == drownlight::CommandLine::Action::Help) {
         std::fputs(drownlight::UsageText(settingsDir ? Shown(*settingsDir) : "").c_str(), stdout);
         return 0;

@@ -25,6 +25,8 @@ namespace {
 
 // The play field's screen name: keys belong to it alone.
 constexpr const char* kPlayField = "PlayFld";
+// The class of the game's windows, as the menu entry names it.
+constexpr const char* kWindowClass = "drownlight";
 // SDL settles a change of keyboard focus on X only when events are next read, a little later:
 // for a while after the display sent something, the loop looks up four times a second even
 // with nothing due. Otherwise it sleeps until the display or the timer wakes it.
@@ -150,6 +152,10 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The windows' class is the game's name whatever the program file is called, so that docks
+    // match them to the menu entry (its StartupWMClass); a class the player set is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     QuietLibraries();
     if (!InitVideo(error)) return false;
     videoInitialised_ = true;

@@ -67,14 +67,13 @@ const Xlib* LoadedXlib() {
         if (!xlib) return nullptr;
         static Xlib x;
         auto find = [xlib](auto& function, const char* name) {
-            function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(
-                ::dlsym(xlib, name));
+            function =
+                reinterpret_cast<std::remove_reference_t<decltype(function)>>(::dlsym(xlib, name));
             return function != nullptr;
         };
         const bool all =
             find(x.OpenDisplay, "XOpenDisplay") && find(x.CloseDisplay, "XCloseDisplay") &&
-            find(x.InternAtom, "XInternAtom") &&
-            find(x.GetWindowProperty, "XGetWindowProperty") &&
+            find(x.InternAtom, "XInternAtom") && find(x.GetWindowProperty, "XGetWindowProperty") &&
             find(x.ChangeProperty, "XChangeProperty") &&
             find(x.DeleteProperty, "XDeleteProperty") && find(x.Free, "XFree") &&
             find(x.SelectInput, "XSelectInput") && find(x.Pending, "XPending") &&
@@ -189,8 +188,7 @@ struct KeepKeyboardFocus::Held {
 KeepKeyboardFocus::KeepKeyboardFocus(SDL_Window* window) {
     auto held = std::make_unique<Held>();
     held->x = LoadedXlib();
-    if (!held->x || !X11WindowOf(window, held->display, held->shown) ||
-        WindowManagerRuns(window))
+    if (!held->x || !X11WindowOf(window, held->display, held->shown) || WindowManagerRuns(window))
         return;
     held->x->GetInputFocus(held->display, &held->focus, &held->revert);
     held_ = std::move(held);

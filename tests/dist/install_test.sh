@@ -37,6 +37,7 @@ desktop=$(ls "$usr"/share/applications/*.desktop 2>/dev/null)
 [ "$(echo "$desktop" | wc -w)" -eq 1 ] || fail "expected one menu entry: $desktop"
 grep -qx 'Exec=drownlight --user-settings' "$desktop" || fail "the menu entry's command"
 grep -qx 'Icon=drownlight' "$desktop" || fail "the menu entry's icon"
+grep -qx 'StartupWMClass=drownlight' "$desktop" || fail "the menu entry's window class"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 
 metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null)

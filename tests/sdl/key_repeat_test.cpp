@@ -97,10 +97,14 @@ TEST(KeyCodesTest, KeypadArrowsWithNumLockOff) {
         int withoutNumLock, withNumLock;
     };
     const Row rows[] = {
-        {SDL_SCANCODE_KP_4, SDLK_KP_4, 37, 0},     {SDL_SCANCODE_KP_8, SDLK_KP_8, 38, 0},
-        {SDL_SCANCODE_KP_6, SDLK_KP_6, 39, 0},     {SDL_SCANCODE_KP_2, SDLK_KP_2, 40, 0},
-        {SDL_SCANCODE_KP_7, SDLK_KP_7, 36, 0},     {SDL_SCANCODE_KP_3, SDLK_KP_3, 34, 0},
-        {SDL_SCANCODE_KP_0, SDLK_KP_0, 45, 0},     {SDL_SCANCODE_KP_5, SDLK_KP_5, 12, 0},
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, 37, 0},
+        {SDL_SCANCODE_KP_8, SDLK_KP_8, 38, 0},
+        {SDL_SCANCODE_KP_6, SDLK_KP_6, 39, 0},
+        {SDL_SCANCODE_KP_2, SDLK_KP_2, 40, 0},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, 36, 0},
+        {SDL_SCANCODE_KP_3, SDLK_KP_3, 34, 0},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, 45, 0},
+        {SDL_SCANCODE_KP_5, SDLK_KP_5, 12, 0},
         {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13, 13},
         // The arrow keys themselves do not care for NumLock.
         {SDL_SCANCODE_LEFT, SDLK_LEFT, 37, 37},

@@ -433,9 +433,8 @@ TEST(ProgramCommandLineTest, HelpSaysWhereTheSettingsAre) {
     };
     for (const Case& c : cases) {
         int status = 0;
-        const std::string text =
-            RunCommand("cd / && env XDG_CONFIG_HOME=/config-home '" + program + "' " + c.args,
-                       status);
+        const std::string text = RunCommand(
+            "cd / && env XDG_CONFIG_HOME=/config-home '" + program + "' " + c.args, status);
         EXPECT_EQ(status, 0) << c.args;
         EXPECT_NE(text.find("This time that is:\n  " + c.folder + "\n"), std::string::npos)
             << c.args << ": " << text;
