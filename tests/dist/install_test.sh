@@ -46,5 +46,10 @@ grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$
     fail "the metadata does not name the menu entry $(basename "$desktop")"
 [ "$(grep -c '<caption>' "$metainfo")" -ge 3 ] || fail "screenshots without captions"
 grep -q '<content_rating type="oars-1.1">' "$metainfo" || fail "no content rating"
+# The embedded Liberation fonts' licence, as their copyright (installed beside the README)
+# gives it: the GPL version 2 with the font exception.
+grep -q 'GNU General Public License' "$usr/share/doc/drownlight/copyright" &&
+    grep -q '<project_license>.*GPL-2.0-only WITH Font-exception-2.0' "$metainfo" ||
+    fail "the metadata does not name the fonts' licence"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 echo "passed: installed and validated"
