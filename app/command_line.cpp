@@ -125,8 +125,9 @@ std::string UsageText(const std::string& settingsFolder) {
                 : settingsFolder) +
            "\n"
            "\n"
-           "Keys: arrows steer, Space fires, Shift raises the shield, Pause or P pauses,\n"
-           "Escape ends the game. Alt+Enter or F11 switches to fullscreen and back.\n"
+           "Keys: arrows (or the keypad's, NumLock off) steer, Space fires, Shift raises\n"
+           "the shield, Pause or P pauses, Escape ends the game. Alt+Enter or F11 switches\n"
+           "to fullscreen and back.\n"
            "\n"
            "Exit status: 0 when the game ends (130 after Ctrl+C), 1 when no display can be\n"
            "opened or it is lost, 2 for a bad command line or a recording that cannot be\n"
