@@ -384,36 +384,45 @@ TEST(ProgramWithoutDisplayTest, SaysSoOnOneLineAndFails) {
     }
 }
 
-// The command line answers without opening a display: help and version on standard output
-// with status 0; a bad option on standard error, in two lines as GNU tools have it (what was
-// wrong, then where help is), with status 2.
+// Both programs answer their command lines without opening a display: help and version on
+// standard output with status 0; a bad command line on standard error, in two lines as GNU tools
+// have it (what was wrong, then where help is), with status 2 (1 for drownlight-sim, whose 2
+// means a scenario line it cannot parse).
 TEST(ProgramCommandLineTest, HelpVersionAndBadOptions) {
-    constexpr const char* kTry = "\nTry 'drownlight --help' for more information.\n";
+    const std::string game = DROWNLIGHT_APP, sim = DROWNLIGHT_SIM;
+    const std::string tryGame = "\nTry 'drownlight --help' for more information.\n";
+    const std::string trySim = "\nTry 'drownlight-sim --help' for more information.\n";
     struct Case {
+        const std::string& program;
         const char* args;
         int status;
         std::string text;  // the whole output, or its start for help and version
     } cases[] = {
-        {"--help", 0, "Usage: drownlight [OPTION]...\n"},
-        {"-h", 0, "Usage: drownlight [OPTION]...\n"},
-        {"--version", 0, "drownlight 1."},
-        {"--fullscreen --bogus", 2, std::string("drownlight: unknown option '--bogus'") + kTry},
-        {"--scale 0", 2,
-         std::string("drownlight: --scale takes a whole number from 1 to 16") + kTry},
-        {"--settings-dir", 2,
-         std::string("drownlight: option '--settings-dir' needs a value") + kTry},
+        {game, "--help", 0, "Usage: drownlight [OPTION]...\n"},
+        {game, "-h", 0, "Usage: drownlight [OPTION]...\n"},
+        {game, "--version", 0, "drownlight 1."},
+        {game, "--fullscreen --bogus", 2, "drownlight: unknown option '--bogus'" + tryGame},
+        {game, "--scale 0", 2, "drownlight: --scale takes a whole number from 1 to 16" + tryGame},
+        {game, "--settings-dir", 2, "drownlight: option '--settings-dir' needs a value" + tryGame},
+        {sim, "--help", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
+        {sim, "-h", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
+        {sim, "--version", 0, "drownlight-sim 1."},
+        {sim, "--bogus", 1, "drownlight-sim: unknown option '--bogus'" + trySim},
+        {sim, "a.scn b.scn", 1, "drownlight-sim: one scenario file at most" + trySim},
+        {sim, "--replay x.replay --dump-at 0", 1,
+         "drownlight-sim: --dump-at takes a tick number from 1" + trySim},
     };
     for (const Case& c : cases) {
         // Standard output is shut for the bad options: what they say goes to standard error.
         const std::string redirect = c.status == 0 ? " 2>/dev/null" : " 2>&1 >/dev/null";
         int status = 0;
-        const std::string text = RunCommand(
-            std::string("env -u DISPLAY '") + DROWNLIGHT_APP + "' " + c.args + redirect, status);
-        EXPECT_EQ(status, c.status) << c.args;
+        const std::string text =
+            RunCommand("env -u DISPLAY '" + c.program + "' " + c.args + redirect, status);
+        EXPECT_EQ(status, c.status) << c.program << " " << c.args;
         if (c.status == 0)
-            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.args << ": " << text;
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.program << " " << c.args << ": " << text;
         else
-            EXPECT_EQ(text, c.text) << c.args;
+            EXPECT_EQ(text, c.text) << c.program << " " << c.args;
     }
 }
 
@@ -438,36 +447,6 @@ TEST(ProgramCommandLineTest, HelpSaysWhereTheSettingsAre) {
         EXPECT_EQ(status, 0) << c.args;
         EXPECT_NE(text.find("This time that is:\n  " + c.folder + "\n"), std::string::npos)
             << c.args << ": " << text;
-    }
-}
-
-// drownlight-sim answers --help and --version, and says in two lines what was wrong with a bad
-// command line.
-TEST(ProgramCommandLineTest, TheScenarioRunnerHasHelpAndVersion) {
-    constexpr const char* kTry = "\nTry 'drownlight-sim --help' for more information.\n";
-    struct Case {
-        const char* args;
-        int status;
-        std::string text;  // the whole output, or its start for help and version
-    } cases[] = {
-        {"--help", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
-        {"-h", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
-        {"--version", 0, "drownlight-sim 1."},
-        {"--bogus", 1, std::string("drownlight-sim: unknown option '--bogus'") + kTry},
-        {"a.scn b.scn", 1, std::string("drownlight-sim: one scenario file at most") + kTry},
-        {"--replay x.replay --dump-at 0", 1,
-         std::string("drownlight-sim: --dump-at takes a tick number from 1") + kTry},
-    };
-    for (const Case& c : cases) {
-        const std::string redirect = c.status == 0 ? " 2>/dev/null" : " 2>&1 >/dev/null";
-        int status = 0;
-        const std::string text =
-            RunCommand(std::string("'") + DROWNLIGHT_SIM + "' " + c.args + redirect, status);
-        EXPECT_EQ(status, c.status) << c.args;
-        if (c.status == 0)
-            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.args << ": " << text;
-        else
-            EXPECT_EQ(text, c.text) << c.args;
     }
 }
 

@@ -46,6 +46,20 @@ wait_message_box() {
     done
     fail "no message box"
 }
+# Another program's window appears and takes the focus: its process in `other`, its window in
+# `other_id`.
+another_program() {
+    xmessage -geometry +600+600 "another program" &
+    other=$!
+    other_id=
+    for _ in $(seq 50); do
+        other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
+        [ -n "$other_id" ] && break
+        sleep 0.1
+    done
+    [ -n "$other_id" ] || fail "no other window"
+    xdotool windowactivate --sync "$other_id" 2>/dev/null || xdotool windowfocus --sync "$other_id"
+}
 # The window is shown on the screen, waiting up to a few seconds.
 viewable() {
     for _ in $(seq 50); do
@@ -225,16 +239,7 @@ focus)
         xdotool key Pause
         expect_running "after Pause"
     fi
-    # Another program's window takes the focus.
-    xmessage -geometry +600+600 "another program" &
-    other=$!
-    for _ in $(seq 50); do
-        other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
-        [ -n "$other_id" ] && break
-        sleep 0.1
-    done
-    [ -n "$other_id" ] || fail "no other window"
-    xdotool windowactivate --sync "$other_id" 2>/dev/null || xdotool windowfocus --sync "$other_id"
+    another_program
     sleep 1
     expect_paused "with another window in front"
     kill "$other"
@@ -431,16 +436,7 @@ away)
     start_app --state-log "$work/state.log"
     to_options
     click "$options" 68 352  # Start: the alert runs for three seconds
-    xmessage -geometry +600+600 "another program" &
-    other=$!
-    other_id=
-    for _ in $(seq 50); do
-        other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
-        [ -n "$other_id" ] && break
-        sleep 0.1
-    done
-    [ -n "$other_id" ] || fail "no other window"
-    xdotool windowactivate --sync "$other_id" 2>/dev/null || xdotool windowfocus --sync "$other_id"
+    another_program
     field=$(wait_window 498x376 10) || fail "no play field"
     [ -s "$work/state.log" ] && fail "the game ran while the player was away"
     [ "$(xdotool getwindowfocus)" = "$other_id" ] || fail "the play field took the focus"
