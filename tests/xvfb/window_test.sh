@@ -72,6 +72,18 @@ viewable() {
 shot() {
     xwd -silent -id "$1" | md5sum
 }
+# The window shows a picture that stays (two pictures a tenth of a second apart alike, its
+# corner not the black of a window not drawn yet), waiting up to three seconds.
+wait_still() {
+    local a b
+    for _ in $(seq 30); do
+        a=$(shot "$1")
+        sleep 0.1
+        b=$(shot "$1")
+        [ "$a" = "$b" ] && [ "$("$WINDOW_PIXEL" "$1" 5 5)" != 000000 ] && return 0
+    done
+    fail "the window's picture did not settle"
+}
 # The play field runs: its picture changes within half a second.
 expect_running() {
     local a
@@ -365,7 +377,7 @@ fullscreen)
     settings
     start_app
     to_title
-    sleep 0.5
+    wait_still "$title"
     flat_points "$title" >"$work/title.flat"
     [ "$(wc -l <"$work/title.flat")" -ge 30 ] || fail "too few flat points on the title screen"
     timeout 5 xdotool windowfocus --sync "$title" 2>/dev/null
@@ -379,7 +391,7 @@ fullscreen)
     # Start, back in the window.
     click "$title" 208 295
     options=$(wait_window 493x433) || fail "Start did not answer after fullscreen and back"
-    sleep 0.5
+    wait_still "$options"
     flat_points "$options" >"$work/options.flat"
     timeout 5 xdotool windowfocus --sync "$options" 2>/dev/null
     xdotool key F11
