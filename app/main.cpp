@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    drownlight::SdlPlatform platform({line.fullscreen, line.scale});
+    drownlight::SdlPlatform platform({line.fullscreen, line.scale, true});
     if (!platform.Open(error)) {
         std::fprintf(stderr, "drownlight: cannot open a display: %s\n", error.c_str());
         return 1;

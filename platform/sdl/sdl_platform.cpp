@@ -178,13 +178,18 @@ bool SdlPlatform::Open(std::string& error) {
         desktop_.w = mode.w;
         desktop_.h = mode.h;
     }
-    // A scale asked for is kept only where every screen fits the part of the desktop that its
-    // panels leave free: a larger one would put windows, or their title bars, out of reach.
+    // No scale larger than the one at which every screen fits the part of the desktop that its
+    // panels leave free (unless the caller insists): windows, or their title bars, would lie out
+    // of reach.
     usable_ = desktop_;
     if (SDL_GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0)
         usable_ = desktop_;
     const int fits = LargestFittingScale(usable_.w, usable_.h);
-    scale_.scale = std::min(options_.scale > 0 ? options_.scale : ChooseScale(desktop_.h), fits);
+    if (options_.scale <= 0) {
+        scale_.scale = std::min(ChooseScale(desktop_.h), fits);
+    } else {
+        scale_.scale = options_.fitScale ? std::min(options_.scale, fits) : options_.scale;
+    }
     // The processor draws this game, only what changes, into each window's own pixels, cheaper
     // than any graphics card can be reached (see the README's speed section); without the hint
     // SDL would put a window's pixels in an OpenGL texture and load OpenGL for it. A renderer

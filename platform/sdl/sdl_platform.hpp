@@ -4,10 +4,9 @@
 //
 // Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
 // pixels, the scale being the largest at which the tallest screen fits in 85% of the
-// desktop's height, or the one asked for, if every screen fits the desktop's usable area at it
-// (see sdl_scale.hpp). The desktop is reported to the game in game pixels
-// (desktop pixels / scale, times 15 twips), so the game's placement of its screens, done in
-// twips, lands where it should on the real desktop.
+// desktop's height, or the one asked for (see SdlOptions and sdl_scale.hpp). The desktop is
+// reported to the game in game pixels (desktop pixels / scale, times 15 twips), so the game's
+// placement of its screens, done in twips, lands where it should on the real desktop.
 //
 // Drawing: by default SDL's software renderer draws into each window's own surface (no OpenGL is
 // loaded), only what changed, and only the changed parts are sent to the display. A window given
@@ -38,6 +37,10 @@ namespace drownlight {
 struct SdlOptions {
     bool fullscreen = false;  // start with the screens shown fullscreen
     int scale = 0;            // a whole scale to draw at; 0 picks it from the desktop's size
+    // The scale asked for is kept only where every screen fits the desktop's usable area, else
+    // the largest that fits is taken (as for the player's --scale). Without, it is kept as asked
+    // (the tests draw at larger scales than their small virtual desktop takes).
+    bool fitScale = false;
 };
 
 class SdlPlatform : public Platform {
@@ -77,8 +80,8 @@ class SdlPlatform : public Platform {
     // ends on Escape wherever it is pressed).
     void TakeKeysFromEveryWindow() { keysFromEveryWindow_ = true; }
 
-    // The scale the game is drawn at: the one asked for, or chosen from the desktop's size,
-    // and never larger than the one at which every screen fits the desktop's usable area.
+    // The scale the game is drawn at: the one asked for (see fitScale), or the one chosen from
+    // the desktop's size, never larger than the one at which every screen fits its usable area.
     int Scale() const { return scale_.scale; }
     // The desktop less its panels, in desktop pixels.
     SDL_Rect UsableArea() const { return usable_; }

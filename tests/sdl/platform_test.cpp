@@ -80,6 +80,27 @@ TEST_F(SdlPlatformTest, DesktopIsReportedInGamePixels) {
     EXPECT_EQ(platform.DesktopHeightTwips(), mode.h / platform.Scale() * 15);
 }
 
+// A scale asked for to fit (the player's --scale) falls back to the largest at which every
+// screen fits the desktop's usable area, the dummy driver's 1024 x 768: scale 1; one asked for
+// as it is stays; the scale chosen from the desktop's size fits too.
+TEST(SdlScaleChoiceTest, AScaleTooLargeForTheDesktopFallsBack) {
+    UseDummyDrivers();
+    struct Case {
+        SdlOptions options;
+        int scale;
+    } cases[] = {{{false, 3, true}, 1},  {{false, 16, true}, 1}, {{false, 1, true}, 1},
+                 {{false, 2, false}, 2}, {{false, 0, true}, 1},  {{false, 0, false}, 1}};
+    for (const Case& c : cases) {
+        SdlPlatform platform(c.options);
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        const SDL_Rect usable = platform.UsableArea();
+        EXPECT_EQ(usable.w, 1024);
+        EXPECT_EQ(usable.h, 768);
+        EXPECT_EQ(platform.Scale(), c.scale) << "asked " << c.options.scale;
+    }
+}
+
 TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     platform.ScreenLoaded(field);
