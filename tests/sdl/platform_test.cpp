@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -451,7 +452,8 @@ TEST(ProgramCommandLineTest, HelpVersionAndBadOptions) {
 // build tree, which the tests may write to), or the one the command line names, made whole.
 TEST(ProgramCommandLineTest, HelpSaysWhereTheSettingsAre) {
     const std::string program = DROWNLIGHT_APP;
-    const std::string own = program.substr(0, program.rfind('/'));
+    // As the system names it, links resolved.
+    const std::string own = std::filesystem::canonical(program).parent_path().string();
     struct Case {
         std::string args;
         std::string folder;

@@ -508,8 +508,9 @@ settings-portable | settings-installed)
     # Start writes it back there in the game's own form, and nowhere else.
     own_settings=1
     mkdir -p "$work/game" "$work/config" "$work/data"
-    cp "$program" "$work/game/drownlight"
-    program=$work/game/drownlight
+    # A copy under another name: its windows' class is still the game's (see the title case).
+    cp "$program" "$work/game/drownlight-copy"
+    program=$work/game/drownlight-copy
     home=$work/game
     if [ "$case_name" = settings-installed ]; then
         home=$work/config/drownlight
@@ -532,6 +533,8 @@ settings-portable | settings-installed)
     to_title
     [ "$(xwininfo -id "$title" | awk '/Absolute upper-left Y/ {print $4}')" = 0 ] ||
         fail "the settings in $home were not read"
+    xprop -id "$title" WM_CLASS | grep -q '= "drownlight", "drownlight"$' ||
+        fail "the copy's windows are of another class: $(xprop -id "$title" WM_CLASS)"
     to_options
     click "$options" 68 352
     field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
