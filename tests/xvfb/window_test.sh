@@ -46,8 +46,8 @@ wait_message_box() {
     done
     fail "no message box"
 }
-# Another program's window appears and takes the focus: its process in `other`, its window in
-# `other_id`.
+# Another program's window appears (its process in `other`, its window in `other_id`) and, but
+# with `later`, takes the focus.
 another_program() {
     xmessage -geometry +600+600 "another program" &
     other=$!
@@ -58,7 +58,10 @@ another_program() {
         sleep 0.1
     done
     [ -n "$other_id" ] || fail "no other window"
-    xdotool windowactivate --sync "$other_id" 2>/dev/null || xdotool windowfocus --sync "$other_id"
+    [ "${1:-}" = later ] || focus_on "$other_id"
+}
+focus_on() {
+    xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
 }
 # The window is shown on the screen, waiting up to a few seconds.
 viewable() {
@@ -447,8 +450,10 @@ away)
     settings
     start_app --state-log "$work/state.log"
     to_options
+    another_program later
+    focus_on "$options"
     click "$options" 68 352  # Start: the alert runs for three seconds
-    another_program
+    focus_on "$other_id"
     field=$(wait_window 498x376 10) || fail "no play field"
     [ -s "$work/state.log" ] && fail "the game ran while the player was away"
     [ "$(xdotool getwindowfocus)" = "$other_id" ] || fail "the play field took the focus"
@@ -458,7 +463,7 @@ away)
     fi
     expect_paused "shown while the player was away"
     [ -s "$work/state.log" ] && fail "the game ran while the player was away"
-    xdotool windowactivate --sync "$field" 2>/dev/null || xdotool windowfocus --sync "$field"
+    focus_on "$field"
     expect_paused "back in the game"
     xdotool key p
     expect_running "after P"
