@@ -153,14 +153,10 @@ class SdlPlatform : public Platform {
     bool open_ = false;
     bool videoInitialised_ = false;
     std::string driver_;
-    bool waitsForEvents_ = true;  // the driver can sleep until an event arrives
-    bool canWarp_ = true;         // the driver lets a program move the pointer
-    bool accelerated_ = false;    // drawn through a renderer the user chose, whole each time
-    bool fullscreen_ = false;     // the shown screens fill the desktop
-    // The player has turned to another application: the keyboard focus left our windows for
-    // one that is not ours. Screens shown meanwhile do not take the focus.
-    bool away_ = false;
-    bool focusLostOwed_ = false;    // a play field was shown without the focus
+    bool waitsForEvents_ = true;    // the driver can sleep until an event arrives
+    bool canWarp_ = true;           // the driver lets a program move the pointer
+    bool accelerated_ = false;      // drawn through a renderer the user chose, whole each time
+    bool fullscreen_ = false;       // the shown screens fill the desktop
     std::int64_t lastEventNs_ = 0;  // when the display last sent something
     int displaySocket_ = -1;        // the X connection, waited on between ticks
     SDL_Rect desktop_{0, 0, 640, 480};
@@ -178,6 +174,10 @@ class SdlPlatform : public Platform {
     bool coinShown_ = false;
     const Screen* pressedScreen_ = nullptr;  // where the left button went down
     int pressedIndex_ = -1;
+    // The player has turned to another application: the keyboard focus left our windows for
+    // one that is not ours. Screens shown meanwhile do not take the focus.
+    bool away_ = false;
+    bool focusLostOwed_ = false;  // a play field was shown without the focus
 };
 
 }  // namespace drownlight
