@@ -173,6 +173,53 @@ TEST_F(SdlPlatformTest, ThePlayFieldsFocusLossIsTold) {
     EXPECT_EQ(sink.focusLosses, 2);
 }
 
+// A play field shown while the player is in another program (the focus left the game's
+// windows, and no window of the game's has it) is told to the program as a focus loss, once, at
+// the pump after it was shown; one shown while the player is with the game is not.
+TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
+    Screen options = MakeScreen("Options", 7395, 6495);
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    platform.ScreenLoaded(options);
+    platform.ScreenLoaded(field);
+    auto windowEvent = [&](const Screen& screen, SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        Push(e);
+        platform.PumpEvents();
+    };
+    auto showField = [&] {
+        field.Visible = true;
+        platform.PumpEvents();  // shown as the pump paints
+        platform.PumpEvents();
+        platform.PumpEvents();
+        field.Visible = false;
+        platform.PumpEvents();
+    };
+    options.Visible = true;
+    platform.PumpEvents();
+    showField();
+    EXPECT_EQ(sink.focusLosses, 0) << "with the player";
+
+    windowEvent(options, SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    EXPECT_EQ(sink.focusLosses, 0) << "the options screen's own loss is not the game's";
+    field.Visible = true;
+    platform.PumpEvents();
+    EXPECT_EQ(sink.focusLosses, 0) << "told before it was shown";
+    platform.PumpEvents();
+    EXPECT_EQ(sink.focusLosses, 1) << "shown while the player is away";
+    platform.PumpEvents();
+    EXPECT_EQ(sink.focusLosses, 1) << "told twice";
+    field.Visible = false;
+    platform.PumpEvents();
+
+    windowEvent(options, SDL_WINDOWEVENT_FOCUS_GAINED);
+    showField();
+    EXPECT_EQ(sink.focusLosses, 1) << "back with the game";
+}
+
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     platform.ScreenLoaded(field);
