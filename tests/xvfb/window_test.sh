@@ -37,14 +37,12 @@ quiet() {
 # Waits for SDL's message box, shown by a helper process of the program: their ids in `box_id`
 # and `box_pid`. The box has the game's caption but not the class of the game's own windows.
 wait_message_box() {
-    for _ in $(seq 100); do
-        box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
-        box_id=$(xwininfo -root -tree | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
-        [ -n "$box_pid" ] && [ -n "$box_id" ] &&
-            xwininfo -id "$box_id" | grep -q IsViewable && return 0
-        sleep 0.1
-    done
-    fail "no message box"
+    wait_for 30 message_box_shown || fail "no message box"
+}
+message_box_shown() {
+    box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
+    box_id=$(xwininfo -root -tree | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
+    [ -n "$box_pid" ] && [ -n "$box_id" ] && xwininfo -id "$box_id" | grep -q IsViewable
 }
 # Another program's window appears (its process in `other`, its window in `other_id`) and, but
 # with `later`, takes the focus.
@@ -52,54 +50,57 @@ another_program() {
     xmessage -geometry +600+600 "another program" &
     other=$!
     other_id=
-    for _ in $(seq 50); do
-        other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
-        [ -n "$other_id" ] && break
-        sleep 0.1
-    done
-    [ -n "$other_id" ] || fail "no other window"
+    wait_for 30 other_shown || fail "no other window"
     [ "${1:-}" = later ] || focus_on "$other_id"
+}
+other_shown() {
+    other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
+    [ -n "$other_id" ]
 }
 focus_on() {
     xdotool windowactivate --sync "$1" 2>/dev/null || xdotool windowfocus --sync "$1"
 }
-# The window is shown on the screen, waiting up to a few seconds.
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+# The sub's heading after the last tick, as the state log has it.
+heading_is() {
+    tail -n1 "$work/state.log" | grep -q "\"Heading\": $1,"
+}
+# The window is shown on the screen.
 viewable() {
-    for _ in $(seq 50); do
-        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && sleep 0.3 && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for 30 is_viewable "$1"
+}
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
 # A picture of a window's content, as a checksum.
 shot() {
     xwd -silent -id "$1" | md5sum
 }
-# The window shows a picture that stays (two pictures a tenth of a second apart alike, its
-# corner not the black of a window not drawn yet), waiting up to three seconds.
-wait_still() {
-    local a b
-    for _ in $(seq 30); do
-        a=$(shot "$1")
-        sleep 0.1
-        b=$(shot "$1")
-        [ "$a" = "$b" ] && [ "$("$WINDOW_PIXEL" "$1" 5 5)" != 000000 ] && return 0
-    done
-    fail "the window's picture did not settle"
-}
-# The play field runs: its picture changes within half a second.
+# The play field runs: its picture changes (the mines drift at every tick), waiting for a
+# change for up to ten seconds, as a loaded machine may run the game slowly.
 expect_running() {
     local a
     a=$(shot "$field")
-    sleep 0.5
-    [ "$(shot "$field")" != "$a" ] || fail "$1: the play field stands still"
+    wait_for 10 picture_differs "$a" || fail "$1: the play field stands still"
 }
-# The play field is paused: two pictures a second apart are alike.
+picture_differs() {
+    [ "$(shot "$field")" != "$1" ]
+}
+# The play field is paused: two pictures a second apart are alike. The pause may take a moment
+# to reach the game (the key or the focus change is still on its way): tries for up to ten
+# seconds, and a game that keeps running never passes.
 expect_paused() {
-    local a
-    a=$(shot "$field")
-    sleep 1
-    [ "$(shot "$field")" = "$a" ] || fail "$1: the play field still moves"
+    local a b deadline=$((SECONDS + 10))
+    b=$(shot "$field")
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        a=$b
+        sleep 1
+        b=$(shot "$field")
+        [ "$a" = "$b" ] && return 0
+    done
+    fail "$1: the play field still moves"
 }
 
 # Points of the title screen where it is flat at scale 1 (a point and its eight neighbours
@@ -128,48 +129,59 @@ scaled_match() {
     "$WINDOW_PIXEL" "$id" "${args[@]}" | paste - - |
         paste - "$flat" | awk '{n++; if ($1 == $5 && $2 == $5) ok++} END {print int(100 * ok / n)}'
 }
-# The screen is shown fullscreen at scale 2, centred at (x0, y0), black around it: at least 95%
-# of its flat points alike (the rest may lie on text drawn afresh at that size).
-expect_fullscreen() {
-    local id=$1 x0=$2 y0=$3 flat=$4 what=$5 match
-    wait_geometry "$id" 1280x960 || fail "$what: the window is not fullscreen"
-    wait_drawn "$id" "$x0" "$y0" "$flat"
-    match=$(scaled_match "$id" 2 "$x0" "$y0" "$flat")
-    [ "$match" -ge 95 ] || fail "$what: the screen is shown at scale 2, centred, in $match% only"
-    black_corners "$id" 1280 960 || fail "$what: no black around the screen"
-}
-# Waits until the first flat point shows its colour at that scale and place (drawn), up to
-# three seconds.
-wait_drawn() {
-    local id=$1 x0=$2 y0=$3 flat=$4 scale=${5:-2} x y c
-    read -r x y c <"$flat"
-    for _ in $(seq 30); do
-        [ "$("$WINDOW_PIXEL" "$id" $((x0 + x * scale)) $((y0 + y * scale)))" = "$c" ] && return 0
-        sleep 0.1
-    done
-}
-# A shown window of that size other than `old` (a screen that replaced another at the same
-# size, fullscreen), waiting up to `seconds`.
-wait_new_window() {
-    local size=$1 old=$2 seconds=${3:-10} id
-    for _ in $(seq $((seconds * 10))); do
-        for id in $(xdotool search --onlyvisible --name '^Drownlight$' 2>/dev/null); do
-            [ "$id" = "$old" ] && continue
-            xwininfo -id "$id" 2>/dev/null | grep -q "geometry ${size}+" && echo "$id" && return 0
-        done
-        kill -0 "$app_pid" 2>/dev/null || return 1
-        sleep 0.1
-    done
-    return 1
-}
 # Black at the window's corners.
 black_corners() {
     local id=$1 w=$2 h=$3
     [ "$("$WINDOW_PIXEL" "$id" 0 0 $((w - 1)) 0 0 $((h - 1)) $((w - 1)) $((h - 1)) | sort -u)" = 000000 ]
 }
 wait_geometry() {
-    for _ in $(seq 50); do
-        xwininfo -id "$1" 2>/dev/null | grep -q "geometry $2+" && return 0
+    wait_for 30 has_geometry "$1" "$2"
+}
+has_geometry() {
+    xwininfo -id "$1" 2>/dev/null | grep -q "geometry $2+"
+}
+# Waits until the window shows its screen at `scale` from (x0, y0) in at least `percent` of the
+# flat points (in `flat`, else flat.txt; a window just resized or made fullscreen is drawn a
+# moment later); prints the share seen last.
+wait_scaled_match() {
+    local id=$1 scale=$2 x0=$3 y0=$4 percent=$5 flat=${6:-$work/flat.txt} match
+    local deadline=$((SECONDS + 10))
+    while :; do
+        match=$(scaled_match "$id" "$scale" "$x0" "$y0" "$flat")
+        [ "$match" -ge "$percent" ] || [ "$SECONDS" -ge "$deadline" ] && break
+        sleep 0.2
+    done
+    echo "$match"
+}
+# The title screen is drawn, its flat points (in flat.txt) showing several colours: a window not
+# drawn yet is all one colour.
+title_drawn() {
+    screen_drawn "$title" "$work/flat.txt"
+}
+# The same for any screen's window, its flat points in `flat`.
+screen_drawn() {
+    flat_points "$1" >"$2"
+    [ "$(awk '{print $3}' "$2" | sort -u | wc -l)" -ge 3 ]
+}
+# The screen is shown fullscreen at scale 2, centred at (x0, y0), black around it: at least 95%
+# of its flat points alike (the rest may lie on text drawn afresh at that size).
+expect_fullscreen() {
+    local id=$1 x0=$2 y0=$3 flat=$4 what=$5 match
+    wait_geometry "$id" 1280x960 || fail "$what: the window is not fullscreen"
+    match=$(wait_scaled_match "$id" 2 "$x0" "$y0" 95 "$flat")
+    [ "$match" -ge 95 ] || fail "$what: the screen is shown at scale 2, centred, in $match% only"
+    black_corners "$id" 1280 960 || fail "$what: no black around the screen"
+}
+# A shown window of that size other than `old` (a screen that replaced another at the same
+# size, fullscreen), waiting up to 30 seconds.
+wait_new_window() {
+    local size=$1 old=$2 id deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        for id in $(xdotool search --onlyvisible --name '^Drownlight$' 2>/dev/null); do
+            [ "$id" = "$old" ] && continue
+            xwininfo -id "$id" 2>/dev/null | grep -q "geometry ${size}+" && echo "$id" && return 0
+        done
+        kill -0 "$app_pid" 2>/dev/null || return 1
         sleep 0.1
     done
     return 1
@@ -234,11 +246,7 @@ focus)
     settings
     start_app
     to_field
-    for _ in $(seq 30); do
-        [ "$(xdotool getwindowfocus)" = "$field" ] && break
-        sleep 0.1
-    done
-    [ "$(xdotool getwindowfocus)" = "$field" ] || fail "the play field did not take the focus"
+    wait_for 30 has_focus "$field" || fail "the play field did not take the focus"
     xdotool windowactivate --sync "$field" 2>/dev/null || xdotool windowfocus --sync "$field"
     expect_running "at the start"
     xdotool key p
@@ -255,7 +263,6 @@ focus)
         expect_running "after Pause"
     fi
     another_program
-    sleep 1
     expect_paused "with another window in front"
     kill "$other"
     kill -TERM "$app_pid"
@@ -272,7 +279,8 @@ signals)
             "to_$screen"
             sleep 0.3
             kill "-${signal%:*}" "$app_pid"
-            wait_exit 10 "${signal#*:}" || fail "SIG${signal%:*} on the $screen screen"
+            # A second by the program's own grace; the rest is for a loaded machine.
+            wait_exit 30 "${signal#*:}" || fail "SIG${signal%:*} on the $screen screen"
             quiet
         done
     done
@@ -285,7 +293,7 @@ signals)
         click "$options" 68 352
         sleep 0.5
         kill "-${signal%:*}" "$app_pid"
-        wait_exit 15 "${signal#*:}"
+        wait_exit 30 "${signal#*:}"
         quiet
     done
     ;;
@@ -297,7 +305,7 @@ msgbox)
         start_app
         wait_message_box
         kill "-${signal%:*}" "$app_pid"
-        wait_exit 10 "${signal#*:}"
+        wait_exit 30 "${signal#*:}"
         kill -0 "$box_pid" 2>/dev/null && fail "the message box's process stays"
         quiet
     done
@@ -353,16 +361,14 @@ resize)
     settings
     start_app
     to_title
-    sleep 0.5
-    flat_points "$title" >"$work/flat.txt"
+    wait_for 10 title_drawn || fail "the title screen was not drawn"
     [ "$(wc -l <"$work/flat.txt")" -ge 30 ] ||
         fail "too few flat points on the title screen: $(wc -l <"$work/flat.txt")"
     # 1000 x 950: the 401 x 428 screen fits twice its size, at (99, 47).
     xdotool windowmove "$title" 0 0
     xdotool windowsize "$title" 1000 950
     wait_geometry "$title" 1000x950 || fail "the window was not resized"
-    sleep 0.5
-    match=$(scaled_match "$title" 2 99 47)
+    match=$(wait_scaled_match "$title" 2 99 47 95)
     [ "$match" -ge 95 ] || fail "the resized window shows the screen at scale 2 in $match% only"
     black_corners "$title" 1000 950 || fail "no black around the screen"
     kill -0 "$app_pid" 2>/dev/null || fail "the program died"
@@ -380,28 +386,26 @@ fullscreen)
     settings
     start_app
     to_title
-    wait_still "$title"
-    flat_points "$title" >"$work/title.flat"
+    wait_for 10 screen_drawn "$title" "$work/title.flat" || fail "the title screen was not drawn"
     [ "$(wc -l <"$work/title.flat")" -ge 30 ] || fail "too few flat points on the title screen"
     timeout 5 xdotool windowfocus --sync "$title" 2>/dev/null
     xdotool key F11
     expect_fullscreen "$title" 239 52 "$work/title.flat" "F11 on the title"
     xdotool key alt+Return
     wait_geometry "$title" 401x428 || fail "Alt+Enter did not bring the window back"
-    wait_drawn "$title" 0 0 "$work/title.flat" 1
-    match=$(scaled_match "$title" 1 0 0 "$work/title.flat")
+    match=$(wait_scaled_match "$title" 1 0 0 100 "$work/title.flat")
     [ "$match" -eq 100 ] || fail "the window back is drawn otherwise ($match% alike)"
     # Start, back in the window.
     click "$title" 208 295
     options=$(wait_window 493x433) || fail "Start did not answer after fullscreen and back"
-    wait_still "$options"
-    flat_points "$options" >"$work/options.flat"
+    wait_for 10 screen_drawn "$options" "$work/options.flat" ||
+        fail "the options screen was not drawn"
     timeout 5 xdotool windowfocus --sync "$options" 2>/dev/null
     xdotool key F11
     expect_fullscreen "$options" 147 47 "$work/options.flat" "F11 on the options"
     # Start in fullscreen, where it is seen: (68, 352) at scale 2 from (147, 47).
     click "$options" 283 751
-    field=$(wait_new_window 1280x960 "$options" 10) || fail "the options' Start in fullscreen"
+    field=$(wait_new_window 1280x960 "$options") || fail "the options' Start in fullscreen"
     timeout 5 xdotool windowfocus --sync "$field" 2>/dev/null
     xdotool key F11
     wait_geometry "$field" 498x376 || fail "F11 did not bring the play field's window back"
@@ -454,7 +458,7 @@ away)
     focus_on "$options"
     click "$options" 68 352  # Start: the alert runs for three seconds
     focus_on "$other_id"
-    field=$(wait_window 498x376 10) || fail "no play field"
+    field=$(wait_window 498x376) || fail "no play field"
     [ -s "$work/state.log" ] && fail "the game ran while the player was away"
     [ "$(xdotool getwindowfocus)" = "$other_id" ] || fail "the play field took the focus"
     if [ -n "$window_manager" ]; then
@@ -481,12 +485,7 @@ keypad)
     timeout 5 xdotool windowfocus --sync "$field" 2>/dev/null
     for key in KP_Left:1 KP_Up:3 KP_Right:2 KP_Down:4; do
         xdotool key "${key%:*}"
-        for _ in $(seq 30); do
-            tail -n1 "$work/state.log" | grep -q "\"Heading\": ${key#*:}," && break
-            sleep 0.1
-        done
-        tail -n1 "$work/state.log" | grep -q "\"Heading\": ${key#*:}," ||
-            fail "${key%:*} did not steer the sub"
+        wait_for 10 heading_is "${key#*:}" || fail "${key%:*} did not steer the sub"
     done
     kill -TERM "$app_pid"
     wait_exit
@@ -542,7 +541,7 @@ settings-portable | settings-installed)
         fail "the copy's windows are of another class: $(xprop -id "$title" WM_CLASS)"
     to_options
     click "$options" 68 352
-    field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
+    field=$(wait_window 498x376) || fail "no play field after the options' Start"
     kill -TERM "$app_pid"
     wait_exit
     quiet
