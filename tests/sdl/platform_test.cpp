@@ -57,6 +57,15 @@ class SdlPlatformTest : public ::testing::Test {
         e.key.repeat = repeat ? 1 : 0;
         Push(e);
     }
+    // A window event of the screen's window, taken at a pump.
+    void WindowEvent(const Screen& screen, SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        Push(e);
+        platform.PumpEvents();
+    }
     void Mouse(const Screen& screen, Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
@@ -157,19 +166,11 @@ TEST_F(SdlPlatformTest, ThePlayFieldsFocusLossIsTold) {
     Screen title = MakeScreen("UnivTS", 6015, 6420);
     platform.ScreenLoaded(field);
     platform.ScreenLoaded(title);
-    auto windowEvent = [&](const Screen& screen, SDL_WindowEventID id) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = id;
-        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
-        Push(e);
-        platform.PumpEvents();
-    };
-    windowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(sink.focusLosses, 0);
-    windowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
+    WindowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
     EXPECT_EQ(sink.focusLosses, 1);
-    windowEvent(field, SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(field, SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(sink.focusLosses, 2);
 }
 
@@ -181,14 +182,6 @@ TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     platform.ScreenLoaded(options);
     platform.ScreenLoaded(field);
-    auto windowEvent = [&](const Screen& screen, SDL_WindowEventID id) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = id;
-        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
-        Push(e);
-        platform.PumpEvents();
-    };
     auto showField = [&] {
         field.Visible = true;
         platform.PumpEvents();  // shown as the pump paints
@@ -202,7 +195,7 @@ TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
     showField();
     EXPECT_EQ(sink.focusLosses, 0) << "with the player";
 
-    windowEvent(options, SDL_WINDOWEVENT_FOCUS_LOST);
+    WindowEvent(options, SDL_WINDOWEVENT_FOCUS_LOST);
     ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
     EXPECT_EQ(sink.focusLosses, 0) << "the options screen's own loss is not the game's";
     field.Visible = true;
@@ -215,7 +208,7 @@ TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
     field.Visible = false;
     platform.PumpEvents();
 
-    windowEvent(options, SDL_WINDOWEVENT_FOCUS_GAINED);
+    WindowEvent(options, SDL_WINDOWEVENT_FOCUS_GAINED);
     showField();
     EXPECT_EQ(sink.focusLosses, 1) << "back with the game";
 }
@@ -286,12 +279,7 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
 TEST_F(SdlPlatformTest, ACloseRequestReachesTheProgram) {
     Screen title = MakeScreen("UnivTS", 6015, 6420);
     platform.ScreenLoaded(title);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = SDL_GetWindowID(platform.WindowOf(title));
-    Push(e);
-    platform.PumpEvents();
+    WindowEvent(title, SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(sink.closes, 1);
 }
 
