@@ -144,8 +144,8 @@ measure_bare() {
 
 # The game: the title, then a game started by clicks.
 measure_game() {
-    local tag=${2:-game} s=$1 args=()
-    [ "$s" = "$scale" ] || args=(--scale "$s")
+    local tag=${2:-game} s=$1 args=(--settings-dir "$work")
+    [ "$s" = "$scale" ] || args+=(--scale "$s")
     start "$tag$s" "$game" "${args[@]}"
     title_figures "$tag$s"
     if [ "$s" = "$scale" ]; then

@@ -57,7 +57,8 @@ long ParentOf(const char* pid) {
     return Number(close + 4);
 }
 
-void KillChildren() {
+// Ends every child process; with `reap`, waits for each, so that none is left behind.
+void KillChildren(bool reap) {
     const int proc = ::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (proc < 0) return;
     const long self = ::getpid();
@@ -72,14 +73,14 @@ void KillChildren() {
             if (pid <= 0 || ParentOf(entry->d_name) != self) continue;
             ::kill(static_cast<pid_t>(pid), SIGKILL);
             // Reaped here (unless the main thread waits for it too), so none is left behind.
-            ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
+            if (reap) ::waitpid(static_cast<pid_t>(pid), nullptr, 0);
         }
     }
     ::close(proc);
 }
 
 [[noreturn]] void EndFromHandler(int status) {
-    KillChildren();
+    KillChildren(true);
     ::_exit(status);
 }
 
@@ -90,7 +91,7 @@ void OnStopSignal(int number) {
     const int saved = errno;
     int expected = 0;
     const bool first = stopSignal.compare_exchange_strong(expected, number);
-    if (uninterruptible.load() > 0) EndFromHandler(0);
+    if (uninterruptible.load() > 0) EndFromHandler(StopStatus());
     if (first) {
         const char byte = 1;
         [[maybe_unused]] const ssize_t n = ::write(wakePipe[1], &byte, 1);
@@ -104,7 +105,7 @@ void OnStopSignal(int number) {
 
 // The grace is over and the program still runs (one of the game's sequences runs on).
 void OnGraceOver(int) {
-    EndFromHandler(0);
+    EndFromHandler(StopStatus());
 }
 
 }  // namespace
@@ -128,6 +129,14 @@ int StopSignal() {
     return stopSignal.load();
 }
 
+int StopStatus() {
+    return StopSignal() == SIGINT ? 128 + SIGINT : 0;
+}
+
+void KillChildProcesses() {
+    KillChildren(false);
+}
+
 int StopSignalWakeFd() {
     return wakePipe[0];
 }
@@ -147,7 +156,7 @@ void EndProgramNow(int status) {
 UninterruptibleWait::UninterruptibleWait() {
     ++uninterruptible;
     // A stop signal that came before the wait ends the program now, as one during it would.
-    if (StopSignal() != 0) EndProgramNow(0);
+    if (StopSignal() != 0) EndProgramNow(StopStatus());
 }
 
 UninterruptibleWait::~UninterruptibleWait() {

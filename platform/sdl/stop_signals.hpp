@@ -2,9 +2,9 @@
 // and SIGHUP (the terminal went away). Each is a request to close: the handler wakes the main
 // loop's wait through a pipe (StopSignalWakeFd) and the loop takes the signal as the desktop's
 // close request. Where the program cannot take it (a message box is up, or one of the game's
-// sequences runs on), it ends at once, or after a second's grace (an alarm), with status 0, and
-// takes any process of its own with it: SDL shows the message box on X from a child process,
-// which would otherwise stay on screen orphaned. No thread is needed for any of it.
+// sequences runs on), it ends at once, or after a second's grace (an alarm), and takes any
+// process of its own with it: SDL shows the message box on X from a child process, which would
+// otherwise stay on screen orphaned. No thread is needed for any of it.
 #pragma once
 
 namespace drownlight {
@@ -15,6 +15,14 @@ void CatchStopSignals();
 
 // The first stop signal that arrived, or 0.
 int StopSignal();
+
+// The status the program ends with once stopped: 130 after SIGINT (Ctrl+C in a terminal, 128 +
+// 2 as command-line programs have it), else 0 (SIGTERM, SIGHUP and the desktop's close request
+// ask the game to close, and it does).
+int StopStatus();
+
+// Ends the program's child processes at once, leaving them to whoever waits for them.
+void KillChildProcesses();
 
 // The end of the pipe that becomes readable when a stop signal arrives (for the main loop to
 // wait on beside its other files), or -1 before CatchStopSignals.
