@@ -14,8 +14,8 @@
 #     and anonymous memory, threads, and the processor over 5 s;
 #   - a game started by clicks (Start, then the options' Start), after its alert: the processor
 #     over 5 s, the audio threads' wake-ups over 5 s of the game left alone (its own sounds come
-#     and go, silence between) and over 5 s from a shield's sound (Shift), the resident memory
-#     and the threads. The bare program's figure beside the game's
+#     and go, silence between) and in the quietest half second of those, over 5 s from a shield's
+#     sound (Shift), the resident memory and the threads. The bare program's figure beside the game's
 #     processor is the bare program drawing its whole window every 39 ms (a game's tick).
 # And at the scale below (`--scale 1` and `--scale 3`): start-up and memory on the title.
 #
@@ -144,7 +144,7 @@ measure_bare() {
 
 # The game: the title, then a game started by clicks.
 measure_game() {
-    local tag=${2:-game} s=$1 args=(--settings-dir "$work")
+    local tag=${2:-game} s=$1 args=(--settings-dir "$work") rate quietest
     [ "$s" = "$scale" ] || args+=(--scale "$s")
     start "$tag$s" "$game" "${args[@]}"
     title_figures "$tag$s"
@@ -160,7 +160,9 @@ measure_game() {
             xdotool mousemove --window "$field" 10 10
             sleep 0.5
             record "$tag.game" "$(cpu_percent "$app_pid" 5)"
-            record "$tag.alone" "$("$wakeups" "$app_pid" 5 | cut -d' ' -f1)"
+            read -r rate _ quietest < <("$wakeups" "$app_pid" 5)
+            record "$tag.alone" "$rate"
+            record "$tag.quiet" "$quietest"
             xdotool key shift
             record "$tag.sound" "$("$wakeups" "$app_pid" 5 | cut -d' ' -f1)"
             record "$tag.gamerss" "$(mib "$app_pid" VmRSS)"
@@ -218,6 +220,7 @@ for screen in "${screens[@]}"; do
     row "processor in a game, % of a core (bare: redrawing every 39 ms)" \
         "$(median game.game)" "$(median bare.game)" "" .game
     row "audio wake-ups a second, 5 s of a game left alone" "$(median game.alone)" "-" "" .alone
+    row "audio wake-ups a second, the quietest half second of those 5 s" "$(median game.quiet)" "-" "" .quiet
     row "audio wake-ups a second, 5 s from a shield's sound" "$(median game.sound)" "-" "" .sound
     row "resident memory in a game" "$(median game.gamerss)" "-" " MiB" .gamerss
     row "threads in a game" "$(median game.gamethreads)" "-" "" .gamethreads

@@ -1,7 +1,8 @@
 /* How often the threads of a process whose name begins with a prefix (default "SDLAudio", SDL's
  * audio threads) wake up: their context switches (voluntary and not) over a stretch of time,
  * looked up in /proc every 5 ms so that a thread made and ended meanwhile is counted too (all but
- * its last few milliseconds). Prints "WAKEUPS_PER_SECOND THREADS_SEEN".
+ * its last few milliseconds). Prints "WAKEUPS_PER_SECOND THREADS_SEEN QUIETEST": QUIETEST is the
+ * rate in the half second with the fewest wake-ups.
  *
  *   thread_wakeups PID SECONDS [PREFIX] */
 #define _GNU_SOURCE
@@ -54,6 +55,9 @@ int main(int argc, char** argv) {
     const char* prefix = argc > 3 ? argv[3] : "SDLAudio";
     static struct Seen seen[kMostThreads];
     int count = 0;
+    long sliceStart = 0;  /* wake-ups counted when the half second began */
+    double sliceFrom = 0; /* when it began */
+    double quietest = -1;
     char dirPath[64];
     snprintf(dirPath, sizeof dirPath, "/proc/%d/task", pid);
     const double start = NowS();
@@ -75,11 +79,22 @@ int main(int argc, char** argv) {
             seen[i].last = switches;
         }
         closedir(tasks);
+        long sum = 0;
+        for (int i = 0; i < count; ++i) sum += seen[i].last - seen[i].first;
+        const double now = NowS() - start;
+        if (look == 0) sliceStart = sum;
+        if (now - sliceFrom >= 0.5) {
+            const double rate = (double)(sum - sliceStart) / (now - sliceFrom);
+            if (quietest < 0 || rate < quietest) quietest = rate;
+            sliceStart = sum;
+            sliceFrom = now;
+        }
         const struct timespec pause = {0, 5000000};
         nanosleep(&pause, NULL);
     }
     long wakeups = 0;
     for (int i = 0; i < count; ++i) wakeups += seen[i].last - seen[i].first;
-    printf("%.1f %d\n", (double)wakeups / (NowS() - start), count);
+    printf("%.1f %d %.1f\n", (double)wakeups / (NowS() - start), count,
+           quietest < 0 ? 0 : quietest);
     return 0;
 }
