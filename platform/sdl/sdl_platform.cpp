@@ -223,9 +223,9 @@ bool SdlPlatform::Open(std::string& error) {
         scale_.scale = options_.fitScale ? std::min(options_.scale, fits) : options_.scale;
     }
     // The processor draws this game, only what changes, into each window's own pixels, cheaper
-    // than any graphics card can be reached (see the README's speed section); without the hint
-    // SDL would put a window's pixels in an OpenGL texture and load OpenGL for it. A renderer
-    // named in SDL_RENDER_DRIVER (opengl, opengles2, ...) is used as asked, drawing whole frames.
+    // than any graphics card can be reached (docs/DEVELOPING.md, "Why the processor draws");
+    // without the hint SDL would put a window's pixels in an OpenGL texture and load OpenGL for
+    // it. A renderer named in SDL_RENDER_DRIVER (opengl, ...) is used as asked, whole frames.
     const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     accelerated_ = renderDriver && *renderDriver && std::strcmp(renderDriver, "software") != 0;
     if (!accelerated_)
