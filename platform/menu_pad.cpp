@@ -15,11 +15,13 @@ MenuPad::Direction MenuPad::Held(const PadReading& r) const {
     if (r.down) return Direction::Down;
     if (r.left) return Direction::Left;
     if (r.right) return Direction::Right;
-    const int ax = std::abs(r.x), ay = std::abs(r.y);
     // A direction taken with the stick stays until the stick is nearly back.
-    const bool vertical = held_ == Direction::Up || held_ == Direction::Down;
-    const bool horizontal = held_ == Direction::Left || held_ == Direction::Right;
-    if ((vertical && ay >= kStickRelease) || (horizontal && ax >= kStickRelease)) return held_;
+    const bool kept = (held_ == Direction::Up && r.y <= -kStickRelease) ||
+                      (held_ == Direction::Down && r.y >= kStickRelease) ||
+                      (held_ == Direction::Left && r.x <= -kStickRelease) ||
+                      (held_ == Direction::Right && r.x >= kStickRelease);
+    if (kept) return held_;
+    const int ax = std::abs(r.x), ay = std::abs(r.y);
     if (ax < kStickPush && ay < kStickPush) return Direction::None;
     if (ay >= ax) return r.y < 0 ? Direction::Up : Direction::Down;
     return r.x < 0 ? Direction::Left : Direction::Right;

@@ -131,6 +131,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::Close() {
     windows_.clear();
     joystick_.reset();
+    menus_.reset();
     sound_.reset();
     fonts_.reset();
     if (coinCursor_) SDL_FreeCursor(coinCursor_);
@@ -185,6 +186,7 @@ bool SdlPlatform::Open(std::string& error) {
     fonts_ = std::make_unique<FontCache>();
     sound_ = std::make_unique<SdlSound>();
     joystick_ = std::make_unique<SdlJoystickDevice>();
+    menus_ = std::make_unique<SdlMenuInput>();
     icon_ = PictureSurface(pictures::Emblem);
     if (SDL_Surface* coin = PictureSurface(pictures::CoinPointer)) {
         // The coin's hot spot is its centre: the coin goes into the slot.
@@ -242,6 +244,7 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
     if (pressedScreen_ == &screen) pressedScreen_ = nullptr;
+    if (menus_) menus_->Forget(screen);
     windows_.erase(&screen);
     ReturnFreedMemory();
 }
@@ -272,6 +275,7 @@ void SdlPlatform::Sync(ScreenWindow& w) {
             SDL_RaiseWindow(w.window);  // a screen that appears takes the keyboard
             w.fresh = true;
         } else {
+            if (menus_) menus_->Forget(*w.screen);
             SDL_HideWindow(w.window);
             Shrink(w);
         }
@@ -459,8 +463,13 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         repeat_.Release(code);
         return;
     }
-    // Keys are the play field's; the other screens take none (unless a playback asked for all).
-    if (!keysFromEveryWindow_ && !IsPlayField(FindWindow(key.windowID))) return;
+    // Keys are the play field's (all of them during a playback); the title and options screens
+    // take theirs as a dialog does.
+    ScreenWindow* w = FindWindow(key.windowID);
+    if (!keysFromEveryWindow_ && !IsPlayField(w)) {
+        if (w && w->shown && menus_) menus_->Key(*w->screen, code, key, sink_);
+        return;
+    }
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(code);
@@ -499,6 +508,7 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
         case SDL_MOUSEBUTTONDOWN:
             pressedScreen_ = &screen;
             pressedIndex_ = hit;
+            if (!IsPlayField(w) && menus_) menus_->PointerDown(screen, hit);
             break;
         case SDL_MOUSEBUTTONUP: {
             // A click is a press and a release on the same button or check box.
@@ -620,9 +630,21 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
     if (DrainEvents()) PaintAll();
 }
 
+std::int64_t SdlPlatform::ReadMenuPad() {
+    if (!menus_ || keysFromEveryWindow_) return -1;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    ScreenWindow* w = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
+    Screen* screen = w && w->shown && !IsPlayField(w) ? w->screen : nullptr;
+    const std::int64_t next = menus_->ReadPad(screen, MonotonicNs(), sink_);
+    if (screen) PaintAll();  // what the pad moved or pressed
+    return next;
+}
+
 void SdlPlatform::Run(const LoopHooks& hooks) {
     std::int64_t next = -1;  // the timer's next deadline, ns; -1 while it is stopped
     int running = 0;         // the interval it runs at
+    // When to read the pad for the title or options screen; -1 at every turn of the loop.
+    std::int64_t padNext = -1;
     PaintAll();
     ReturnFreedMemory();  // what making the first screens took and let go
     while (!hooks.finished()) {
@@ -647,10 +669,16 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
+        if (padNext < 0 || MonotonicNs() >= padNext) {
+            padNext = ReadMenuPad();
+            if (hooks.finished()) break;
+        }
+
         std::int64_t deadline = next;
         auto wakeAt = [&deadline](std::int64_t ns) {
             if (ns >= 0) deadline = deadline < 0 ? ns : std::min(deadline, ns);
         };
+        wakeAt(padNext);
         if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0)
             wakeAt(repeatMs * 1000000);
         // With no game running the sound device is closed once silent, so that its thread

@@ -110,7 +110,12 @@ TEST(MenuPadTest, TheStickCountsPastHalfWayAndUntilNearlyBack) {
                     {80, Stick(0, 0), {}},
                     {90, Stick(20000, -19000), {C::Next}},  // the axis pushed further: right
                     {100, Stick(0, 0), {}},
-                    {110, Stick(-25000, -26000), {C::Previous}}});
+                    {110, Stick(-25000, -26000), {C::Previous}},
+                    // Flicked from one side to the other between two readings: a new direction.
+                    {120, Stick(0, 30000), {C::Next}},
+                    {130, Stick(0, -30000), {C::Previous}},
+                    {140, Stick(30000, 0), {C::Next}},
+                    {150, Stick(-30000, 0), {C::Previous}}});
 }
 
 }  // namespace
