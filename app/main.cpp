@@ -9,6 +9,7 @@
 #include "app/replay_session.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/sdl/test_pad.hpp"
 
 int main(int argc, char** argv) {
     // A stop signal ends the program at any moment, from the first one on.
@@ -55,5 +56,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "drownlight: cannot open a display: %s\n", error.c_str());
         return 1;
     }
+    const auto testPad = drownlight::TestPad::FromEnvironment();  // the window tests' pad
     return session.Run(platform);
 }

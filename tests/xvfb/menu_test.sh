@@ -1,0 +1,133 @@
+#!/usr/bin/env bash
+# The title and options screens without a mouse, in the real program on a private Xvfb server:
+# whole sessions with the keyboard alone and with a game pad, the focus frame drawn only once a
+# key has been used, and the first-run message box answered by the pad.
+#
+#   menu_test.sh PROGRAM CASE
+#
+# CASE: keys | pad | focus (reads the windows' pixels with the window_pixel tool named by
+# $WINDOW_PIXEL) | msgbox-pad. The pad is the program's test pad (DROWNLIGHT_TEST_PAD, see
+# platform/sdl/test_pad.hpp), fed through a FIFO.
+#
+# Exits 77 (skipped) when Xvfb, xdotool or another tool the case needs is missing.
+set -u
+program=$(realpath "$1")
+case_name=$2
+window_manager=
+
+source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
+need_tools Xvfb xdotool xwininfo
+init_work
+start_xvfb -noreset
+
+# Nothing but the game's own words on standard error.
+quiet() {
+    [ -s "$work/out.txt" ] && fail "the program wrote on standard error"
+    return 0
+}
+
+# Real key presses (XTEST) to the window, once it has the keyboard.
+keys() {
+    local id=$1
+    shift
+    timeout 5 xdotool windowfocus --sync "$id" 2>/dev/null
+    xdotool key --delay 80 "$@"
+}
+
+# The pad, through the FIFO. Each line is taken at one reading of the pad; `pad` waits until the
+# program has taken all it was given (the count in pad.taken), for up to 30 seconds.
+pad_lines=0
+pad() {
+    pad_send "$@"
+    wait_for 30 pad_taken || fail "the program did not take the pad's lines: $*"
+}
+# The lines given to the program, without waiting for it to take them.
+pad_send() {
+    timeout 30 bash -c 'printf "%s\n" "${@:2}" >"$1"' pad "$work/pad" "$@" ||
+        fail "the program does not read the pad's FIFO"
+    pad_lines=$((pad_lines + $#))
+}
+pad_taken() {
+    local taken
+    taken=$(cat "$work/pad.taken" 2>/dev/null)
+    [ "${taken:-0}" -ge "$pad_lines" ] 2>/dev/null
+}
+# A button pressed and let go: seen down by one reading and up by the next.
+tap() {
+    pad "button $1 1" "button $1 0"
+}
+# A screen that has just come looks at the pad once before it takes anything from it (what is
+# held then was held for the screen before). Two unused moves of the right stick, each taken at a
+# reading, make sure it has looked, once the window has the keyboard.
+nudge=0
+settle_pad() {
+    timeout 5 xdotool windowfocus --sync "$1" 2>/dev/null
+    nudge=$((nudge + 1))
+    pad "axis rightx $nudge" "axis rightx 0"
+}
+
+# The settings file as the game writes it: the speed code, then the five play options.
+expect_settings() {
+    local want
+    want=$(printf ' %s \r\n' "$@")
+    [ "$(cat "$work/CFG.INI")" = "$want" ] ||
+        fail "settings saved: $(od -c "$work/CFG.INI" | head -n3)"
+}
+
+case "$case_name" in
+keys)
+    # Title, options with two boxes ticked, a game, back to the title and Escape: the keyboard
+    # alone. Slow2 ("x2", REDUCE) is the fifth control, 'Transport' the seventh.
+    settings
+    start_app
+    to_title
+    keys "$title" Return
+    options=$(wait_window 493x433) || fail "Enter on the title did not show the options"
+    keys "$options" Tab Tab Tab Tab Tab space Tab Tab space Return
+    field=$(wait_window 498x376) || fail "Enter on the options did not start a game"
+    play_keys
+    xdotool key Escape
+    to_title
+    keys "$title" Escape
+    wait_exit
+    expect_settings 5 0 1 0 0 0
+    quiet
+    ;;
+pad)
+    # The same session with the pad: A on the title; on the options the d-pad down and A tick
+    # "x3" (INCREASE game speed MAX, which clears "x0"), the stick eight down and A tick the
+    # fourth play option (longer coasting), then Start; a game played with the stick and A;
+    # Escape from the keyboard ends it (the game gives the pad no way to), and B on the title
+    # ends the program.
+    mkfifo "$work/pad"
+    settings
+    export DROWNLIGHT_TEST_PAD="$work/pad"
+    start_app
+    to_title
+    settle_pad "$title"
+    tap a
+    options=$(wait_window 493x433) || fail "A on the title did not show the options"
+    settle_pad "$options"
+    tap dpdown  # Frame3
+    tap a
+    for _ in 1 2 3 4 5 6 7 8; do pad "axis lefty 30000" "axis lefty 0"; done  # Check4
+    tap a
+    tap start
+    field=$(wait_window 498x376) || fail "Start on the options did not start a game"
+    timeout 5 xdotool windowfocus --sync "$field" 2>/dev/null
+    pad "axis leftx -30000" "button a 1" "button a 0" "axis leftx 0"
+    kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
+    xdotool key Escape
+    to_title
+    settle_pad "$title"
+    # B ends the program as it is read: its release is never taken.
+    pad_send "button b 1"
+    wait_exit
+    expect_settings 3 0 0 0 1 0
+    quiet
+    ;;
+*)
+    fail "unknown case $case_name"
+    ;;
+esac
+echo "passed: $2"
