@@ -1,5 +1,11 @@
 #include "platform/sdl/sdl_menu_input.hpp"
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+
 namespace drownlight {
 
 void SdlMenuInput::Key(Screen& screen, int virtualKey, const SDL_KeyboardEvent& key,
@@ -48,6 +54,79 @@ std::int64_t SdlMenuInput::ReadPad(Screen* screen, std::int64_t nowNs, EventSink
         if (!screen->Loaded || !screen->Visible) break;  // pressed away
     }
     return nowNs + kPadReadNs;
+}
+
+class SdlMenuInput::BoxAnswer {
+  public:
+    BoxAnswer(SdlJoystickDevice& device, std::function<void()> answer) {
+        // The box has the keyboard, not a window of the game's: SDL would drop the pad's input.
+        const char* before = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        if (before) background_ = before;
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+        thread_ =
+            std::thread([this, &device, answer = std::move(answer)] { Read(device, answer); });
+    }
+    ~BoxAnswer() {
+        {
+            const std::lock_guard<std::mutex> hold(lock_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS,
+                    background_.empty() ? nullptr : background_.c_str());
+    }
+    BoxAnswer(const BoxAnswer&) = delete;
+    BoxAnswer& operator=(const BoxAnswer&) = delete;
+
+  private:
+    // Sleeps for `ns`; false once told to stop.
+    bool Wait(std::int64_t ns) {
+        std::unique_lock<std::mutex> hold(lock_);
+        return !wake_.wait_for(hold, std::chrono::nanoseconds(ns), [this] { return stop_; });
+    }
+
+    void Read(SdlJoystickDevice& device, const std::function<void()>& answer) {
+        MenuPad pad;
+        std::vector<MenuCommand> commands;
+        bool found = false;
+        std::int64_t ms = 0;  // the pad's own count of time, enough for its repeats
+        while (Wait(found ? kPadReadNs : 0)) {
+            if (!found) {
+                found = device.Present(0);
+                if (!found && !Wait(kPadLookNs)) return;
+                continue;
+            }
+            PadReading reading;
+            if (!device.ReadPad(0, reading)) {
+                found = false;
+                continue;
+            }
+            pad.Read(reading, ms += kPadReadNs / 1000000, commands);
+            for (MenuCommand command : commands) {
+                if (command == MenuCommand::Press || command == MenuCommand::Accept ||
+                    command == MenuCommand::Cancel) {
+                    answer();
+                    return;
+                }
+            }
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable wake_;
+    bool stop_ = false;
+    std::string background_;
+    std::thread thread_;
+};
+
+std::unique_ptr<SdlMenuInput::BoxAnswer, SdlMenuInput::EndBoxAnswer> SdlMenuInput::AnswerBoxWithPad(
+    std::function<void()> answer) {
+    return std::unique_ptr<BoxAnswer, EndBoxAnswer>(new BoxAnswer(device_, std::move(answer)));
+}
+
+void SdlMenuInput::EndBoxAnswer::operator()(BoxAnswer* answer) const {
+    delete answer;
 }
 
 }  // namespace drownlight

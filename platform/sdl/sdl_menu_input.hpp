@@ -7,6 +7,8 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 #include "platform/menu_focus.hpp"
@@ -33,6 +35,15 @@ class SdlMenuInput {
     // is with none of the title and options screens), and hands on what it presses. Returns when
     // to read it next (a MonotonicNs reading), or -1: not before such a screen has the keyboard.
     std::int64_t ReadPad(Screen* screen, std::int64_t nowNs, EventSink* sink);
+
+    // While a message box is up (the program waits in it): the pad, read on a thread of its own,
+    // calls `answer` at the first press of A, B, Start or Back, as Enter or Escape answer the
+    // box. Reading stops when the result is let go.
+    class BoxAnswer;
+    struct EndBoxAnswer {
+        void operator()(BoxAnswer* answer) const;
+    };
+    std::unique_ptr<BoxAnswer, EndBoxAnswer> AnswerBoxWithPad(std::function<void()> answer);
 
     const MenuFocus& Focus() const { return focus_; }
 

@@ -770,6 +770,8 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
     const std::string caption = title.empty() ? caption_ : title;
     const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
     const MessageBoxWatch watch(caption);
+    // A, B, Start or Back on the pad answer it as Enter does.
+    const auto pad = menus_ ? menus_->AnswerBoxWithPad([&watch] { watch.Answer(); }) : nullptr;
     // A box taken down by a stop signal is no failure to show it; one that another program
     // destroyed counts as answered.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),

@@ -6,7 +6,7 @@
 #   menu_test.sh PROGRAM CASE
 #
 # CASE: keys | pad | focus (reads the windows' pixels with the window_pixel tool named by
-# $WINDOW_PIXEL) | msgbox-pad. The pad is the program's test pad (DROWNLIGHT_TEST_PAD, see
+# $WINDOW_PIXEL) | msgbox-pad (the first-run message box answered by the pad). The pad is the program's test pad (DROWNLIGHT_TEST_PAD, see
 # platform/sdl/test_pad.hpp), fed through a FIFO.
 #
 # Exits 77 (skipped) when Xvfb, xdotool or another tool the case needs is missing.
@@ -125,6 +125,28 @@ pad)
     wait_exit
     expect_settings 3 0 0 0 1 0
     quiet
+    ;;
+msgbox-pad)
+    # The first launch in an empty folder tells the player in a message box: A on the pad answers
+    # it as Enter does, and so does B (as Escape); the title screen follows, where B ends the
+    # program.
+    mkfifo "$work/pad"
+    export DROWNLIGHT_TEST_PAD="$work/pad"
+    for button in a b; do
+        rm -f "$work/CFG.INI" "$work/pad.taken"
+        pad_lines=0  # a new program counts afresh
+        start_app
+        wait_message_box
+        settle_pad "$box_id"
+        pad "button $button 1"
+        pad_send "button $button 0"
+        to_title
+        [ -z "$(ps -o pid= --ppid "$app_pid")" ] || fail "the message box's process stays"
+        settle_pad "$title"
+        pad_send "button b 1"
+        wait_exit
+        quiet
+    done
     ;;
 *)
     fail "unknown case $case_name"

@@ -34,16 +34,6 @@ quiet() {
     return 0
 }
 
-# Waits for SDL's message box, shown by a helper process of the program: their ids in `box_id`
-# and `box_pid`. The box has the game's caption but not the class of the game's own windows.
-wait_message_box() {
-    wait_for 30 message_box_shown || fail "no message box"
-}
-message_box_shown() {
-    box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
-    box_id=$(xwininfo -root -tree | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
-    [ -n "$box_pid" ] && [ -n "$box_id" ] && xwininfo -id "$box_id" | grep -q IsViewable
-}
 # Another program's window appears (its process in `other`, its window in `other_id`) and, but
 # with `later`, takes the focus.
 another_program() {
