@@ -59,6 +59,9 @@ std::int64_t SdlMenuInput::ReadPad(Screen* screen, std::int64_t nowNs, EventSink
 class SdlMenuInput::BoxAnswer {
   public:
     BoxAnswer(SdlJoystickDevice& device, std::function<void()> answer) {
+        // Pads are looked for from the game's first look on (at the play field's load); the
+        // reader does not start SDL's joystick layer on a thread of its own.
+        if (!SDL_WasInit(SDL_INIT_JOYSTICK)) return;
         // The box has the keyboard, not a window of the game's: SDL would drop the pad's input.
         const char* before = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
         if (before) background_ = before;
@@ -67,14 +70,18 @@ class SdlMenuInput::BoxAnswer {
             std::thread([this, &device, answer = std::move(answer)] { Read(device, answer); });
     }
     ~BoxAnswer() {
+        if (!thread_.joinable()) return;
         {
             const std::lock_guard<std::mutex> hold(lock_);
             stop_ = true;
         }
         wake_.notify_all();
         thread_.join();
-        SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS,
-                    background_.empty() ? nullptr : background_.c_str());
+        if (background_.empty()) {
+            SDL_ResetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
+        } else {
+            SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, background_.c_str());
+        }
     }
     BoxAnswer(const BoxAnswer&) = delete;
     BoxAnswer& operator=(const BoxAnswer&) = delete;
@@ -90,7 +97,6 @@ class SdlMenuInput::BoxAnswer {
         MenuPad pad;
         std::vector<MenuCommand> commands;
         bool found = false;
-        std::int64_t ms = 0;  // the pad's own count of time, enough for its repeats
         while (Wait(found ? kPadReadNs : 0)) {
             if (!found) {
                 found = device.Present(0);
@@ -102,7 +108,7 @@ class SdlMenuInput::BoxAnswer {
                 found = false;
                 continue;
             }
-            pad.Read(reading, ms += kPadReadNs / 1000000, commands);
+            pad.Read(reading, 0, commands);  // a direction answers nothing: no time needed
             for (MenuCommand command : commands) {
                 if (command == MenuCommand::Press || command == MenuCommand::Accept ||
                     command == MenuCommand::Cancel) {
