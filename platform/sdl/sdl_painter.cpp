@@ -40,7 +40,7 @@ bool SameLook(const Element& a, const Element& b) {
            a.Alignment == b.Alignment && a.WordWrap == b.WordWrap && a.Form == b.Form &&
            a.BorderColor == b.BorderColor && a.BorderWidth == b.BorderWidth && a.Style == b.Style &&
            a.Filled == b.Filled && a.FillColor == b.FillColor && a.HatchPattern == b.HatchPattern &&
-           a.HatchColor == b.HatchColor;
+           a.HatchColor == b.HatchColor && a.Focused == b.Focused;
 }
 
 long long Area(const SDL_Rect& r) {
@@ -327,6 +327,22 @@ void ScreenPainter::Frame(const SDL_Rect& r, Color color, int t) {
     SDL_RenderFillRects(renderer_, sides, 4);
 }
 
+void ScreenPainter::FocusFrame(const SDL_Rect& r, Color color) {
+    // Every other game pixel along the four sides, from the corners.
+    SetColor(color);
+    const int u = scale_.scale;
+    rects_.clear();
+    for (int x = 0; x < r.w; x += 2 * u) {
+        rects_.push_back(SDL_Rect{r.x + x, r.y, u, u});
+        rects_.push_back(SDL_Rect{r.x + x, r.y + r.h - u, u, u});
+    }
+    for (int y = 2 * u; y < r.h - u; y += 2 * u) {
+        rects_.push_back(SDL_Rect{r.x, r.y + y, u, u});
+        rects_.push_back(SDL_Rect{r.x + r.w - u, r.y + y, u, u});
+    }
+    SDL_RenderFillRects(renderer_, rects_.data(), static_cast<int>(rects_.size()));
+}
+
 SDL_Point ScreenPainter::PictureSize(int number) {
     if (auto found = pictureSizes_.find(number); found != pictureSizes_.end()) return found->second;
     const PictureTexture& picture = Picture(number);
@@ -576,6 +592,9 @@ void ScreenPainter::DrawCheckBox(const Element& e, int index) {
     const int captionLeft = mark.x + square + scale_.Game(kCheckGap);
     const SDL_Rect captionBox{captionLeft, box.y, box.x + box.w - captionLeft, box.h};
     DrawText(index, TextLook{e.Caption, e.TextFont, e.ForeColor, 0, Align::Left}, captionBox, true);
+    // The focus: around the caption, half way into the gap after the square.
+    const int ring = captionLeft - scale_.Game(kCheckGap / 2);
+    if (e.Focused) FocusFrame(SDL_Rect{ring, box.y, box.x + box.w - ring, box.h}, e.ForeColor);
 }
 
 void ScreenPainter::DrawButton(const Element& e, int index) {
@@ -592,6 +611,10 @@ void ScreenPainter::DrawButton(const Element& e, int index) {
     Fill(SDL_Rect{box.x + box.w - 2 * u, box.y + u, u, box.h - 2 * u}, kShadow);
     const SDL_Rect inner{box.x + 2 * u, box.y + 2 * u, box.w - 4 * u, box.h - 4 * u};
     DrawText(index, TextLook{e.Caption, e.TextFont, e.ForeColor, 0, Align::Center}, inner, true);
+    // The focus: just inside the face.
+    if (e.Focused)
+        FocusFrame(SDL_Rect{inner.x + u, inner.y + u, inner.w - 2 * u, inner.h - 2 * u},
+                   e.ForeColor);
 }
 
 }  // namespace drownlight

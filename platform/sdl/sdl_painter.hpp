@@ -97,6 +97,8 @@ class ScreenPainter {
     void SetColor(Color color);
     void Fill(const SDL_Rect& rect, Color color);
     void Frame(const SDL_Rect& rect, Color color, int thickness);
+    // The keyboard focus: a dotted frame, one game pixel wide, inside the rectangle.
+    void FocusFrame(const SDL_Rect& rect, Color color);
 
     SDL_Renderer* renderer_;
     PixelScale scale_;

@@ -74,6 +74,33 @@ expect_settings() {
         fail "settings saved: $(od -c "$work/CFG.INI" | head -n3)"
 }
 
+# How many of the pixels at every other x from x0 to x1 on row y of a window have that colour.
+dots() {
+    local id=$1 y=$2 x0=$3 x1=$4 colour=$5 args=() x
+    for x in $(seq "$x0" 2 "$x1"); do args+=("$x" "$y"); done
+    "$WINDOW_PIXEL" "$id" "${args[@]}" | grep -c "^$colour\$"
+}
+# The dots of the title's two frames: Start's, then "x"'s.
+frames() {
+    echo "$(dots "$1" 286 151 265 000000) $(dots "$1" 283 371 389 000000)"
+}
+frames_are() {
+    [ "$(frames "$1")" = "$2 $3" ]
+}
+expect_frames() {
+    frames_are "$1" "$3" "$4" || fail "$2: frames $(frames "$1")"
+}
+# The buttons' grey face is drawn at the start of Start's frame row.
+face_drawn() {
+    [ "$(dots "$1" 286 151 151 c0c0c0)" -eq 1 ]
+}
+speed_drawn() {
+    [ "$(dots "$options" 280 40 56 004000)" -eq 9 ]
+}
+speed_framed() {
+    [ "$(dots "$options" 280 40 56 80ffff)" -eq 9 ]
+}
+
 case "$case_name" in
 keys)
     # Title, options with two boxes ticked, a game, back to the title and Escape: the keyboard
@@ -124,6 +151,34 @@ pad)
     pad_send "button b 1"
     wait_exit
     expect_settings 3 0 0 0 1 0
+    quiet
+    ;;
+focus)
+    # The focus frame's top side, every other pixel of one row, read back at scale 1: none until
+    # a key is used on the screen, then on the focused control alone, and gone with a mouse
+    # click. Begin's frame runs along row 286 from x 151 to 265, "x"'s along row 283 from 371 to
+    # 389 (black on the buttons' grey); "x3"'s beside INCREASE MAX along row 280 from 40 to 56
+    # (its caption's aqua on dark green).
+    [ -x "${WINDOW_PIXEL:-}" ] || { echo "skipped: no window_pixel tool"; exit 77; }
+    settings
+    start_app
+    to_title
+    wait_for 30 face_drawn "$title" || fail "the title screen was not drawn"
+    expect_frames "$title" "before a key" 0 0
+    keys "$title" Tab
+    wait_for 10 frames_are "$title" 0 10 || fail "Tab did not frame x alone: $(frames "$title")"
+    keys "$title" Tab
+    wait_for 10 frames_are "$title" 58 0 || fail "Tab did not frame Start alone: $(frames "$title")"
+    click "$title" 50 50  # on the title picture
+    wait_for 10 frames_are "$title" 0 0 || fail "a click left a frame: $(frames "$title")"
+    keys "$title" Return
+    options=$(wait_window 493x433) || fail "Enter on the title did not show the options"
+    wait_for 30 speed_drawn || fail "the options screen was not drawn"
+    [ "$(dots "$options" 280 40 56 80ffff)" -eq 0 ] || fail "a frame on the options before a key"
+    keys "$options" Tab
+    wait_for 10 speed_framed || fail "Tab did not frame x3"
+    kill -TERM "$app_pid"
+    wait_exit
     quiet
     ;;
 msgbox-pad)

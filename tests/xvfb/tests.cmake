@@ -28,7 +28,7 @@ set_tests_properties(xvfb.replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 # The title and options screens with the keyboard alone and with a game pad (the program's test
 # pad), and the focus frame.
-foreach(case_name keys pad msgbox-pad)
+foreach(case_name keys pad msgbox-pad focus)
   add_test(NAME xvfb.menu-${case_name}
            COMMAND ${CMAKE_CURRENT_LIST_DIR}/menu_test.sh $<TARGET_FILE:drownlight> ${case_name})
   set_tests_properties(xvfb.menu-${case_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
