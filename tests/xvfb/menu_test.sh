@@ -3,7 +3,7 @@
 # whole sessions with the keyboard alone and with a game pad, the focus frame drawn only once a
 # key has been used, and the first-run message box answered by the pad.
 #
-#   menu_test.sh PROGRAM CASE
+#   menu_test.sh PROGRAM CASE SIM
 #
 # CASE: keys | pad | focus (reads the windows' pixels with the window_pixel tool named by
 # $WINDOW_PIXEL) | msgbox-pad (the first-run message box answered by the pad). The pad is the program's test pad (DROWNLIGHT_TEST_PAD, see
@@ -13,6 +13,7 @@
 set -u
 program=$(realpath "$1")
 case_name=$2
+sim=${3:+$(realpath "$3")}
 window_manager=
 
 source "$(dirname "${BASH_SOURCE[0]}")/xvfb_lib.sh"
@@ -106,7 +107,7 @@ keys)
     # Title, options with two boxes ticked, a game, back to the title and Escape: the keyboard
     # alone. Slow2 ("x2", REDUCE) is the fifth control, 'Transport' the seventh.
     settings
-    start_app
+    start_app --record "$work/game.replay" --state-log "$work/window.log"
     to_title
     keys "$title" Return
     options=$(wait_window 493x433) || fail "Enter on the title did not show the options"
@@ -119,6 +120,13 @@ keys)
     wait_exit
     expect_settings 5 0 1 0 0 0
     quiet
+    # The recording holds the keys' clicks as a mouse's: drownlight-sim, playing it back, ends
+    # in the same state (the game at the slower speed, 46 ms a tick, with the transport).
+    (cd "$work" && "$sim" --replay game.replay --dump-each-tick >sim.log 2>sim.err) ||
+        fail "drownlight-sim could not play the recording: $(cat "$work/sim.err")"
+    grep -q '"TDel": 46,' "$work/sim.log" || fail "the recording lost the speed ticked"
+    [ "$(tail -n1 "$work/sim.log" | cut -d, -f2-)" = "$(tail -n1 "$work/window.log" | cut -d, -f2-)" ] ||
+        fail "the playback ends otherwise: $(tail -n1 "$work/sim.log" | head -c 300)"
     ;;
 pad)
     # The same session with the pad: A on the title; on the options the d-pad down and A tick

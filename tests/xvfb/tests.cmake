@@ -30,7 +30,8 @@ set_tests_properties(xvfb.replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 # pad), and the focus frame.
 foreach(case_name keys pad msgbox-pad focus)
   add_test(NAME xvfb.menu-${case_name}
-           COMMAND ${CMAKE_CURRENT_LIST_DIR}/menu_test.sh $<TARGET_FILE:drownlight> ${case_name})
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/menu_test.sh $<TARGET_FILE:drownlight> ${case_name}
+                   $<TARGET_FILE:drownlight-sim>)
   set_tests_properties(xvfb.menu-${case_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
   if(X11_FOUND)
     set_property(TEST xvfb.menu-${case_name} APPEND PROPERTY ENVIRONMENT
