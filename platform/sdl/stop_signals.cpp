@@ -102,6 +102,10 @@ int StopSignal() {
     return stopSignal.load();
 }
 
+void EndChildProcesses() {
+    KillChildren();
+}
+
 void EndProgramNow(int status) {
     KillChildren();
     std::fflush(stderr);

@@ -18,6 +18,9 @@ int StopSignal();
 // Ends the program now with `status`, taking its child processes with it. Safe from any thread.
 [[noreturn]] void EndProgramNow(int status);
 
+// Ends the program's child processes (SDL shows a message box from one).
+void EndChildProcesses();
+
 // Held around a wait the program cannot break off (the message box): a stop signal meanwhile
 // ends the program at once.
 class UninterruptibleWait {

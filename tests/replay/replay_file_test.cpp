@@ -129,7 +129,10 @@ TEST(ReplayFile, EveryKindOfAnswerRoundTrips) {
         say(std::to_string(p.SetKeyRepeat(250, 33)));
         Screen screen;
         say(std::to_string(p.MovePointer(screen, 1, 2)));
-        p.WriteSettings([&] { ++calls; });
+        say(std::to_string(p.WriteSettings([&] {
+            ++calls;
+            return calls % 2 == 0;
+        })));
     };
     std::vector<std::string> live, played;
     world.joystickPresent = true;

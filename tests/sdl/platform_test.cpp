@@ -33,6 +33,7 @@ Screen MakeScreen(const char* name, int width, int height) {
     s.ClientWidth = width;
     s.ClientHeight = height;
     s.Loaded = true;
+    s.Visible = true;
     return s;
 }
 
@@ -126,6 +127,13 @@ TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Key(field, SDL_SCANCODE_PAUSE);
     platform.PumpEvents();
     EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32, 19, 19}));
+
+    // A key that reaches the play field's window after its screen was hidden goes nowhere: the
+    // desktop hands over keys only from the play field the player sees.
+    field.Visible = false;
+    Key(field, SDL_SCANCODE_LEFT);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.keys.size(), 5u);
 }
 
 // The play field losing the focus or being minimised is told to the program. (The held key's
@@ -210,6 +218,12 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
 
     options.Elements[0].Visible = false;  // a hidden check box takes no click
     click(50, 285);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.clicks.size(), 2u);
+
+    // Nor does a screen hidden by the handler of a click before, its window still up.
+    options.Visible = false;
+    click(25, 285);
     platform.PumpEvents();
     EXPECT_EQ(sink.clicks.size(), 2u);
 }
