@@ -85,7 +85,7 @@ class PartReader {
         while (zerosFrom_ > at && bytes[zerosFrom_ - 1] == 0) --zerosFrom_;
     }
     bool Cut() const { return cut_; }
-    std::size_t At() const { return at_; }
+    bool AtEnd() const { return at_ == bytes_.size(); }
 
     // The next part; false at the end of the file, or where it is cut.
     bool Next(Part& part) {
@@ -255,6 +255,8 @@ LaterParts ReadLaterParts(PartReader& parts, std::uint16_t version, bool keepStr
             later.ended = true;
         }
     }
+    if (later.ended && !parts.AtEnd())
+        throw ReplayError("damaged: bytes follow the end of the recording");
     later.cut = parts.Cut();
     return later;
 }
@@ -262,45 +264,11 @@ LaterParts ReadLaterParts(PartReader& parts, std::uint16_t version, bool keepStr
 // Walks the whole stream once: every record readable; when the run's end is recorded, the
 // pumps closed and the summary true.
 void CheckStream(const Recording& recording) {
-    StreamReader in(recording.stream, LastTag(recording.version));
-    std::uint64_t records = 0, ticks = 0, ms = 0;
-    int openPumps = 0;
-    while (!in.AtEnd()) {
-        const Tag tag = in.TakeTag();
-        ++records;
-        if (IsTimed(tag)) {
-            const Event event = ReadTimed(in, tag);
-            ms += event.ms;
-            if (tag == Tag::Tick) ++ticks;
-            continue;
-        }
-        switch (tag) {
-            case Tag::Pump:
-                ++openPumps;
-                break;
-            case Tag::PumpEnd:
-                if (--openPumps < 0) throw ReplayError("damaged: a pump ends that never began");
-                break;
-            case Tag::Draw32:
-            case Tag::Draw64:
-                in.Draw(tag);
-                break;
-            case Tag::JoyRead:
-                in.Reading();
-                break;
-            case Tag::Settings:
-                in.SettingsRead();
-                break;
-            case Tag::MessageBox:
-                in.Varint(kMaxRecordMs);
-                break;
-            default:
-                break;  // answers without a value
-        }
-    }
+    const StreamCounts counts = CountStream(recording.stream, recording.version);
     if (!recording.ended) return;  // a recording cut short stops wherever its records stop
-    if (openPumps != 0) throw ReplayError("damaged: the stream ends inside an event pump");
-    if (records != recording.records || ticks != recording.ticks || ms != recording.lengthMs)
+    if (counts.openPumps != 0) throw ReplayError("damaged: the stream ends inside an event pump");
+    if (counts.records != recording.records || counts.ticks != recording.ticks ||
+        counts.lengthMs != recording.lengthMs)
         throw ReplayError("damaged: the stream does not match its summary");
 }
 
@@ -466,6 +434,46 @@ void WriteEvent(StreamWriter& out, const Event& event) {
 }
 
 // ---- The file.
+
+StreamCounts CountStream(std::span<const std::uint8_t> stream, std::uint16_t version) {
+    StreamReader in(stream, LastTag(version));
+    StreamCounts counts;
+    while (!in.AtEnd()) {
+        const Tag tag = in.TakeTag();
+        ++counts.records;
+        if (IsTimed(tag)) {
+            const Event event = ReadTimed(in, tag);
+            counts.lengthMs += event.ms;
+            if (tag == Tag::Tick) ++counts.ticks;
+            continue;
+        }
+        switch (tag) {
+            case Tag::Pump:
+                ++counts.openPumps;
+                break;
+            case Tag::PumpEnd:
+                if (--counts.openPumps < 0)
+                    throw ReplayError("damaged: a pump ends that never began");
+                break;
+            case Tag::Draw32:
+            case Tag::Draw64:
+                in.Draw(tag);
+                break;
+            case Tag::JoyRead:
+                in.Reading();
+                break;
+            case Tag::Settings:
+                in.SettingsRead();
+                break;
+            case Tag::MessageBox:
+                in.Varint(kMaxRecordMs);
+                break;
+            default:
+                break;  // answers without a value
+        }
+    }
+    return counts;
+}
 
 Tag LastTag(std::uint16_t version) {
     return version >= 2 ? Tag::SavedNo : Tag::FocusLost;

@@ -117,6 +117,16 @@ void PutShowPart(std::vector<std::uint8_t>& out, std::uint64_t game, const std::
 // The run's end: the whole stream's counts.
 void PutDonePart(std::vector<std::uint8_t>& out, const Recording& recording);
 
+// What a stream holds: its records, ticks and milliseconds, and the event pumps still open at
+// its end. Throws ReplayError for a record it cannot read.
+struct StreamCounts {
+    std::uint64_t records = 0;
+    std::uint64_t ticks = 0;
+    std::uint64_t lengthMs = 0;
+    int openPumps = 0;
+};
+StreamCounts CountStream(std::span<const std::uint8_t> stream, std::uint16_t version);
+
 // The whole file of a recording held in memory.
 std::vector<std::uint8_t> Encode(const Recording& recording);
 // A whole file, checked to its last byte (parts, checks, versions, every record) before

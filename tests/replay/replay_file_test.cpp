@@ -42,9 +42,14 @@ class BusyWorld : public HeadlessPlatform {
     }
 };
 
-// Three ticks, each with two pumps and a wait between them.
+// Three ticks, each with two pumps and a wait between them, with the play field shown (the
+// desktop hands over keys only from it).
 void RunTicks(Platform& platform, PumpLog& log, const std::function<void(int)>& afterTick) {
     platform.SetSink(&log);
+    Screen field;
+    field.Name = "PlayFld";
+    field.Loaded = field.Visible = true;
+    platform.ScreenLoaded(field);
     platform.Run({[&] { return log.tick >= 3; }, [] { return 39; },
                   [&] {
                       ++log.tick;
@@ -218,19 +223,25 @@ TEST_F(DamagedFileTest, EachCaseIsOneLineAndStatusTwoAndWritesNothing) {
                      "not a Drownlight replay"});
     for (const Section& s : sections) {
         const std::string name = plain.at(s.name);
-        cases.push_back({"cut where the " + name + " begins", cut(s.begin),
-                         "truncated in the " + name + " section"});
-        cases.push_back({"cut inside the " + name, cut((s.begin + s.end) / 2),
-                         "truncated in the " + name + " section"});
-        cases.push_back({"cut before the " + name + "'s check", cut(s.end - 1),
-                         "truncated in the " + name + " section"});
+        // A file cut in its stream or summary is a recording cut short (played, below); one
+        // without its header or settings holds nothing to play.
+        if (s.name == "HEAD" || s.name == "CONF") {
+            cases.push_back({"cut inside the " + name, cut((s.begin + s.end) / 2),
+                             "truncated in the " + name + " section"});
+            cases.push_back({"cut before the " + name + "'s check", cut(s.end - 1),
+                             "truncated in the " + name + " section"});
+        }
         cases.push_back({"a flipped byte in the " + name, flipped(s.end - 5),
-                         "damaged: the " + name + " section fails its check"});
+                         "damaged: the " + name + " section at byte " + std::to_string(s.begin) +
+                             " fails its check"});
     }
+    cases.push_back({"cut where the settings begin", cut(sections[1].begin),
+                     "truncated in the settings section"});
     auto version = good;
-    version[8] = 2;
-    cases.push_back({"a later version", version,
-                     "made by another version of the replay format (2; this program reads 1)"});
+    version[8] = 3;
+    cases.push_back(
+        {"a later version", version,
+         "made by another version of the replay format (3; this program reads 1 to 2)"});
     auto trailing = good;
     trailing.push_back(0);
     cases.push_back({"a byte after the end", trailing, "damaged: bytes follow the end"});
@@ -243,7 +254,7 @@ TEST_F(DamagedFileTest, EachCaseIsOneLineAndStatusTwoAndWritesNothing) {
         return replay::Encode(r);
     };
     cases.push_back({"other rules", remade([](auto& r) { r.header.rules ^= 1; }),
-                     "recorded with other game rules"});
+                     "recorded by another version of the game's rules"});
     cases.push_back({"an unknown record", remade([](auto& r) {
                          r.stream.push_back(0xEE);
                          ++r.records;
@@ -330,7 +341,10 @@ TEST_F(DamagedFileTest, AMissingFileOrAFolderIsReportedAlike) {
         ASSERT_TRUE(options);
         std::ostringstream out, err;
         EXPECT_EQ(RunSimReplay(*options, out, err), 2);
-        EXPECT_EQ(err.str(), std::string("drownlight-sim: ") + name + ": cannot open the file\n");
+        EXPECT_EQ(
+            err.str().rfind(std::string("drownlight-sim: ") + name + ": cannot open the file: ", 0),
+            0u)
+            << err.str();
     }
 }
 
