@@ -9,8 +9,9 @@ DROWNLIGHT_WERROR=ON scripts/build.sh
 # ---- The browser build: drownlight-sim in WebAssembly under node, and the page in chromium.
 scripts/test-web.sh
 
-# ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
-# built with clang into build-fuzz/ and run 25 s each (scripts/fuzz.sh SECONDS runs them longer).
+# ---- Fuzzers: the settings reader, the picture and sound decoders, the scenario language and
+# the replay reader and player, built with clang into build-fuzz/ and run 25 s each
+# (scripts/fuzz.sh SECONDS runs them longer).
 scripts/fuzz.sh 25
 
 # ---- Sanitizers: the whole suite again, built with AddressSanitizer and

@@ -43,6 +43,7 @@ RunKeeper::RunKeeper(ReplayRecorder& recorder, const Game& game, KeepOptions opt
     if (!options_.record.empty()) {
         runFile_ = std::make_unique<replay::FileWriter>();
         runFile_->Replace(options_.record);
+        options_.gamesFolder.clear();  // a run recorded whole keeps no games besides
     }
     lastFlushMs_ = recorder_.NowMs();
 }

@@ -2,9 +2,9 @@
 # scripts/fuzz.sh [SECONDS] [NAME...]
 #   Builds the fuzzers into build-fuzz/ with clang (libFuzzer, AddressSanitizer,
 #   UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60): settings, picture, wav,
-#   scenario, or the NAMEs given. What they find is kept in build-fuzz/corpus/NAME and carried
-#   over to the next run; a failing input is written to build-fuzz/artifacts/. Exit status 1
-#   when any fuzzer failed.
+#   scenario, replay, or the NAMEs given. What they find is kept in build-fuzz/corpus/NAME and
+#   carried over to the next run; a failing input is written to build-fuzz/artifacts/. Exit
+#   status 1 when any fuzzer failed.
 # scripts/fuzz.sh --coverage [NAME...]
 #   Builds them again with llvm-cov coverage into build-fuzz-cov/, runs every input of the
 #   corpora once, and reports the lines covered of the files each one is for.
@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 # Paths handed to a fuzzer are whole: a fuzzer works in a temporary folder of its own.
 top=$PWD
 
-all=(settings picture wav scenario)
+all=(settings picture wav scenario replay)
 coverage=0
 seconds=60
 if [[ ${1:-} == --coverage ]]; then
@@ -34,6 +34,7 @@ declare -A sources=(
   [picture]="assets/resources.cpp"
   [wav]="platform/sdl/sdl_sound.cpp platform/headless/headless_platform.cpp"
   [scenario]="app/scenario.cpp"
+  [replay]="platform/replay/replay_file.cpp platform/replay/replay_player.cpp"
 )
 
 build=build-fuzz

@@ -507,6 +507,13 @@ std::vector<std::uint8_t> FileStart(const Header& header,
     return file;
 }
 
+void PutNamedPart(std::vector<std::uint8_t>& out, std::string_view name,
+                  std::span<const std::uint8_t> payload) {
+    PartKind kind{{}, ""};
+    std::copy_n(name.begin(), std::min<std::size_t>(name.size(), 4), kind.id);
+    PutPart(out, kind, payload);
+}
+
 void PutStreamPart(std::vector<std::uint8_t>& out, std::span<const std::uint8_t> records) {
     PutPart(out, kStream, records);
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/platform.hpp"
@@ -126,6 +127,11 @@ struct StreamCounts {
     int openPumps = 0;
 };
 StreamCounts CountStream(std::span<const std::uint8_t> stream, std::uint16_t version);
+
+// A part of any four-letter name with its length and check, as crafted files need (the tests,
+// the fuzzer).
+void PutNamedPart(std::vector<std::uint8_t>& out, std::string_view name,
+                  std::span<const std::uint8_t> payload);
 
 // The whole file of a recording held in memory.
 std::vector<std::uint8_t> Encode(const Recording& recording);
