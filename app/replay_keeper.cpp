@@ -53,8 +53,15 @@ RunKeeper::~RunKeeper() = default;
 void RunKeeper::Write(replay::FileWriter& file, bool sync) {
     if (file.Failed()) return;
     std::string error;
-    if (!file.Flush(sync, error))
+    if (file.Flush(sync, error)) return;
+    // Said once: a game's file that cannot be written (a full disk) ends the keeping of games
+    // for the run; what was written plays up to its last whole part.
+    if (&file == gameFile_.get()) {
+        gamesFailed_ = true;
+        say_("games are not kept from here on: cannot write " + file.Path() + ": " + error);
+    } else {
         say_("cannot keep the recording in " + file.Path() + ": " + error);
+    }
 }
 
 void RunKeeper::Flush(bool sync) {

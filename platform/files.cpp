@@ -107,17 +107,23 @@ void SyncFolder(const std::string& folder) {
     ::close(dir);
 }
 
+// The temporary of a destination that can take a file's place (not a folder); -1 with the
+// reason.
+int OpenTemporaryOf(const std::string& path, std::string& error) {
+    struct stat target {};
+    if (::lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
+        error = "it is a folder";
+        return -1;
+    }
+    return OpenTemporary(TemporaryOf(path), error);
+}
+
 // The temporary, written and renamed over `path`; its descriptor stays open (and locked) when
 // `keep` is given.
 bool PutInPlace(const std::string& path, std::span<const std::uint8_t> bytes, bool sync, int* keep,
                 std::string& error) {
-    struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-        error = "it is a folder";
-        return false;
-    }
     const std::string temporary = TemporaryOf(path);
-    const int fd = OpenTemporary(temporary, error);
+    const int fd = OpenTemporaryOf(path, error);
     if (fd < 0) return false;
     bool ok = WriteAll(fd, bytes, error);
     if (ok && sync && ::fsync(fd) != 0) {
@@ -227,15 +233,9 @@ bool MakeFolder(const std::string& folder, std::string& error) {
 }
 
 bool CanWrite(const std::string& path, std::string& error) {
-    struct stat target {};
-    if (::lstat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) {
-        error = "it is a folder";
-        return false;
-    }
-    const std::string temporary = TemporaryOf(path);
-    const int fd = OpenTemporary(temporary, error);
+    const int fd = OpenTemporaryOf(path, error);
     if (fd < 0) return false;
-    DropTemporary(fd, temporary);
+    DropTemporary(fd, TemporaryOf(path));
     return true;
 }
 

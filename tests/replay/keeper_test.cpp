@@ -5,7 +5,9 @@
 // the destinations checked before anything opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +19,7 @@
 #include "app/scenario.hpp"
 #include "platform/replay/replay_player.hpp"
 #include "tests/replay/folder.hpp"
+#include "tests/replay/session.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -111,11 +114,6 @@ class KeeperTest : public FolderTest {
             last = text.substr(text.rfind('\n') + 1);
         }
         return {status, last, err.str()};
-    }
-    // The state a dump shows, without the lists of what happened since the dump before.
-    static std::string StateOf(const std::string& dump) {
-        const std::size_t from = dump.find("\"Screens\"");
-        return dump.substr(from, dump.find(", \"Sounds\": ") - from);
     }
 };
 
@@ -216,6 +214,42 @@ TEST_F(KeeperTest, AFileCutAtAFlushIsWholeAndOneCutElsewherePlaysToItsLastWholeP
     EXPECT_FALSE(kept[0].summary->game->over);
     EXPECT_NE(KeptGamesText(kept, replay::RulesFingerprint()).find("(cut short)"),
               std::string::npos);
+}
+
+// A disk that fills up in the middle of a game: said once, the games are not kept from then on,
+// the game plays on, and the file cut short plays up to its last whole part.
+TEST_F(KeeperTest, AFullDiskIsSaidOnceAndTheGamePlaysOn) {
+    const fs::path games = folder / "games";
+    fs::create_directories(games);
+    struct sigaction ignore {
+    }, before{};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &before);
+    rlimit limit{}, saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    limit = saved;
+    limit.rlim_cur = 1200;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::vector<std::string> said;
+    {
+        KeptRun run(GamesIn(games.string()));
+        run.PlayGame(400);
+        run.PlayGame(100);
+        run.Quit();
+        said = run.said;
+    }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    ::sigaction(SIGXFSZ, &before, nullptr);
+    const fs::path first = games / GameFileName(kNow, 0);
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0], "games are not kept from here on: cannot write " + first.string() +
+                           ": File too large");
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(games)) names.insert(e.path().filename().string());
+    EXPECT_EQ(names, std::set<std::string>{first.filename().string()});
+    const Played played = Play(first);
+    EXPECT_EQ(played.status, 0);
+    EXPECT_NE(played.err.find("the recording is cut short"), std::string::npos) << played.err;
 }
 
 // --record FILE: the whole run in one file, its games marked and its end recorded; a file that

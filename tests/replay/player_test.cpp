@@ -7,6 +7,7 @@
 #include "app/scenario.hpp"
 #include "platform/replay/replay_player.hpp"
 #include "tests/replay/folder.hpp"
+#include "tests/replay/session.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -65,34 +66,24 @@ TEST_F(PlayerTest, MessageBoxesShowAsLongAsTheyWereUpAndUnsavedChoicesApplyAgain
 
     // In the window: each box for as long as it was up, then the playback goes on by itself.
     BoxWatcher window;
-    ReplayPlayer player(window, replay::Decode(file), {.paced = true, .fromShow = false});
-    Program played(player);
-    played.Start();
-    player.Run({[&] { return played.Finished(); }, [&] { return played.TimerInterval(); },
-                [&] { played.Tick(); }});
-    EXPECT_EQ(player.Fault(), "");
-    EXPECT_TRUE(player.Finished());
+    const Playback played =
+        PlayBack(window, replay::Decode(file), {.paced = true, .fromShow = false});
+    EXPECT_EQ(played.player->Fault(), "");
+    EXPECT_TRUE(played.player->Finished());
     EXPECT_EQ(window.shown,
               std::vector<std::string>(
                   {"1500 ms: Cannot Find Or Access CFG.INI... Using 'Normal Default' settings.",
                    "1500 ms: Cannot Save CFG.INI... Your choices apply to this game only."}));
-    EXPECT_EQ(played.game.state.TDel, 46);
-    EXPECT_EQ(Named(played.game.options, "Slow2").Value, 1);
+    EXPECT_EQ(played.program->game.state.TDel, 46);
+    EXPECT_EQ(Named(played.program->game.options, "Slow2").Value, 1);
 
     // Headless: shown and dismissed at once, the same state at the end.
     HeadlessPlatform headless;
-    ReplayPlayer quick(headless, replay::Decode(file), {.paced = false, .fromShow = false});
-    Program again(quick);
-    again.Start();
-    quick.Run({[&] { return again.Finished(); }, [&] { return again.TimerInterval(); },
-               [&] { again.Tick(); }});
-    EXPECT_EQ(quick.Fault(), "");
+    const Playback again =
+        PlayBack(headless, replay::Decode(file), {.paced = false, .fromShow = false});
+    EXPECT_EQ(again.player->Fault(), "");
     EXPECT_EQ(headless.messages, told);
-    const auto state = [](const std::string& dump) {
-        return dump.substr(dump.find("\"Screens\""),
-                           dump.find(", \"Sounds\": ") - dump.find("\"Screens\""));
-    };
-    EXPECT_EQ(state(DumpJson(again, headless)), state(live));
+    EXPECT_EQ(StateOf(DumpJson(*again.program, headless)), StateOf(live));
     EXPECT_TRUE(Names().empty());  // nothing saved, in the recording or the playbacks
 }
 

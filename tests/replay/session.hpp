@@ -7,11 +7,13 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/program.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/replay/replay_player.hpp"
 #include "platform/replay/replay_recorder.hpp"
 
 namespace drownlight::testing {
@@ -83,6 +85,29 @@ inline std::vector<std::uint8_t> Inserted(
     records(writer);
     out.insert(out.end(), stream.begin() + static_cast<long>(at), stream.end());
     return out;
+}
+
+// A recording played on `world` to its end (or its fault): the player and the program after it.
+struct Playback {
+    std::unique_ptr<ReplayPlayer> player;
+    std::unique_ptr<Program> program;
+};
+inline Playback PlayBack(Platform& world, replay::Recording recording, PlaybackOptions options) {
+    Playback played;
+    played.player = std::make_unique<ReplayPlayer>(world, std::move(recording), options);
+    played.program = std::make_unique<Program>(*played.player);
+    Program& program = *played.program;
+    program.Start();
+    played.player->Run({[&] { return program.Finished(); }, [&] { return program.TimerInterval(); },
+                        [&] { program.Tick(); }});
+    return played;
+}
+
+// The state a dump line shows, without the clock and the lists of what happened since the dump
+// before.
+inline std::string StateOf(const std::string& dump) {
+    const std::size_t from = dump.find("\"Screens\"");
+    return dump.substr(from, dump.find(", \"Sounds\": ") - from);
 }
 
 }  // namespace drownlight::testing
