@@ -7,6 +7,7 @@
 # by the program itself in its window; all three report the same state after every tick.
 # crash: games killed (kill -9) at random moments of play, twenty times: each leaves a recording
 # that plays up to its last flush exactly as the game went, and no temporary file.
+# kept: two games kept in files of their own; the latest played back in the window as it went.
 # signal: a game ended by SIGTERM is recorded with its close: its last state plays back too.
 # msgbox: the first run's message box, left up a while, is shown as long in the playback, which
 # then goes on by itself.
@@ -181,9 +182,44 @@ crash)
         wait "$pid" || fail "lane of process $pid failed"
     done
     ;;
+kept)
+    # Two games, each kept in a file of its own; the latest played back in the window runs the
+    # run up to it unseen and shows the game to its end, by itself, as it went.
+    start_xvfb -noreset
+    settings
+    start_app --state-log "$work/run.log"
+    for game in 1 2; do
+        to_field
+        play_keys
+        sleep 0.4
+        xdotool key Escape
+        wait_window 401x428 10 >/dev/null || fail "Escape did not bring back the title screen"
+    done
+    to_title
+    click "$title" 380 288
+    wait_exit
+    quiet
+    XDG_DATA_HOME="$work/data" "$program" --replays >"$work/list.txt" ||
+        fail "--replays failed"
+    [ "$(grep -c '\.replay$' "$work/list.txt")" -eq 2 ] || fail "not two kept games: $(cat "$work/list.txt")"
+    start_app --replay last --state-log "$work/last.log"
+    wait_caption '^Drownlight - replay$' >/dev/null || fail "no replay window"
+    wait_exit 300
+    quiet
+    head -n -1 "$work/last.log" >"$work/last.ticks"
+    ticks=$(wc -l <"$work/last.ticks")
+    [ "$ticks" -gt 20 ] || fail "the playback played $ticks ticks"
+    [ "$(state_of "$work/last.ticks")" = "$(head -n "$ticks" "$work/run.log" | state_of /dev/stdin)" ] ||
+        fail "the playback went otherwise than the run"
+    # It ended with the second game: the run's next tick shows the title again.
+    [ "$(wc -l <"$work/run.log")" -gt "$ticks" ] || fail "the playback went past the game"
+    ;;
 signal)
     start_xvfb -noreset
     settings
+    # A state log where a link stands is written in the link's place, never through it.
+    echo "not ours" >"$work/elsewhere"
+    ln -s "$work/elsewhere" "$work/state.log"
     start_app --record "$work/run.replay" --state-log "$work/state.log"
     to_field
     play_keys
@@ -191,6 +227,8 @@ signal)
     kill -TERM "$app_pid"
     wait_exit 20
     # The playback ends where the run did: its last state is the log's last line.
+    [ "$(cat "$work/elsewhere")" = "not ours" ] || fail "the state log was written through a link"
+    [ -L "$work/state.log" ] && fail "the state log is still a link"
     plays_as_logged "$work/run.replay" "$work/state.log" 1
     [ "$(tail -n1 "$work/sim.log" | state_of /dev/stdin)" = "$(tail -n1 "$work/state.log" | state_of /dev/stdin)" ] ||
         fail "the run's end plays otherwise: $(diff <(tail -n1 "$work/state.log" | state_of /dev/stdin) <(tail -n1 "$work/sim.log" | state_of /dev/stdin) | head -c 600)"

@@ -21,7 +21,7 @@ endforeach()
 
 # Replays: a game played with real keys, recorded, and played back headless and in the window;
 # games killed at random moments; a run ended by a signal; the first run's message box.
-foreach(case_name replay crash signal msgbox)
+foreach(case_name replay crash kept signal msgbox)
   set(test_name xvfb.replay-${case_name})
   if(case_name STREQUAL replay)
     set(test_name xvfb.replay)
