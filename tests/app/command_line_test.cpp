@@ -158,11 +158,10 @@ TEST(CommandLineTest, ThePlayerMayWriteToTheirOwnFoldersOnly) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheSettingsFolder) {
     const std::string help = UsageText("/games/drownlight");
-    for (const char* option :
-         {"--fullscreen", "--scale N", "--settings-dir DIR", "--user-settings", "--record FILE",
-          "--replays", "--replay best|last|FILE", "--keep-last N", "--keep-best N",
-          "--state-log FILE", "--help", "--version", "Pause or P", "\n  /games/drownlight\n",
-          "130"})
+    for (const char* option : {"--fullscreen", "--scale N", "--settings-dir DIR", "--user-settings",
+                               "--record FILE", "--replays", "--replay best|last|FILE",
+                               "--keep-last N", "--keep-best N", "--state-log FILE", "--help",
+                               "--version", "Pause or P", "\n  /games/drownlight\n", "130"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     // Nothing wider than a terminal's 80 columns.
     std::size_t start = 0;
