@@ -34,7 +34,6 @@ Screen MakeScreen(const char* name, int width, int height) {
     s.ClientWidth = width;
     s.ClientHeight = height;
     s.Loaded = true;
-    s.Visible = true;
     return s;
 }
 
@@ -147,6 +146,7 @@ TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
 TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     Screen title = MakeScreen("UnivTS", 6015, 6420);
+    field.Visible = title.Visible = true;
     platform.ScreenLoaded(field);
     platform.ScreenLoaded(title);
     Key(field, SDL_SCANCODE_LEFT);
@@ -223,6 +223,7 @@ TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
 
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
+    field.Visible = true;
     platform.ScreenLoaded(field);
     Key(field, SDL_SCANCODE_UP);
     Key(field, SDL_SCANCODE_UP, true, true);
@@ -239,6 +240,7 @@ TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) 
 
 TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
     Screen options = MakeScreen("Options", 7395, 6495);
+    options.Visible = true;
     Element box;
     box.Kind = ElementKind::CheckBox;
     box.Left = 360;
