@@ -5,9 +5,7 @@
 // the destinations checked before anything opens.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/file.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +16,7 @@
 #include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
 #include "platform/replay/replay_player.hpp"
+#include "tests/disk_limit.hpp"
 #include "tests/replay/folder.hpp"
 #include "tests/replay/session.hpp"
 
@@ -221,25 +220,15 @@ TEST_F(KeeperTest, AFileCutAtAFlushIsWholeAndOneCutElsewherePlaysToItsLastWholeP
 TEST_F(KeeperTest, AFullDiskIsSaidOnceAndTheGamePlaysOn) {
     const fs::path games = folder / "games";
     fs::create_directories(games);
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &before);
-    rlimit limit{}, saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    limit = saved;
-    limit.rlim_cur = 1200;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
     std::vector<std::string> said;
     {
+        const DiskLimit full(1200);
         KeptRun run(GamesIn(games.string()));
         run.PlayGame(400);
         run.PlayGame(100);
         run.Quit();
         said = run.said;
     }
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::sigaction(SIGXFSZ, &before, nullptr);
     const fs::path first = games / GameFileName(kNow, 0);
     ASSERT_EQ(said.size(), 1u);
     EXPECT_EQ(said[0], "games are not kept from here on: cannot write " + first.string() +

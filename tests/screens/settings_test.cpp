@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "tests/disk_limit.hpp"
 #include "tests/screens/fixture.hpp"
 
 namespace drownlight::testing {
@@ -320,18 +321,10 @@ TEST_F(UnwritableTest, FolderWithoutWriteAccessKeepsTheFileAndTheChoicesApply) {
 TEST_F(UnwritableTest, FullDiskKeepsTheFileWholeAndTheChoicesApply) {
     WriteSettingsFile(previous);
     // No byte may be written: the disk is full. The previous settings must survive whole.
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &before);
-    rlimit limit{}, saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    limit = saved;
-    limit.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    StartOverStoredSettings();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::sigaction(SIGXFSZ, &before, nullptr);
+    {
+        const DiskLimit full(0);
+        StartOverStoredSettings();
+    }
     ExpectChoicesAppliedAndFileKept();
 }
 
