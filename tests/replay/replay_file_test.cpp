@@ -11,6 +11,7 @@
 #include "platform/replay/replay_player.hpp"
 #include "tests/replay/folder.hpp"
 #include "tests/replay/long_game.hpp"
+#include "tests/replay/session.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -346,6 +347,34 @@ TEST_F(DamagedFileTest, AMissingFileOrAFolderIsReportedAlike) {
             0u)
             << err.str();
     }
+}
+
+// Files of version 1 (one stream part and the summary; no message box or save records) are
+// still read and played; the records version 2 added are unknown to them.
+TEST_F(DamagedFileTest, VersionOneFilesStillPlay) {
+    WriteText("CFG.INI", " 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    HeadlessPlatform world;
+    ReplayRecorder recorder(world);
+    Program program(recorder);
+    program.Start();
+    Screen& title = program.game.univTS;
+    world.Click(title, static_cast<int>(title.find("Quit") - title.Elements.data()));
+    auto bytes = recorder.FileBytes();
+    bytes[8] = 1;
+    const replay::Recording one = replay::Decode(bytes);
+    EXPECT_EQ(one.version, 1);
+    HeadlessPlatform again;
+    const Playback played = PlayBack(again, one, {.paced = false, .fromShow = false});
+    EXPECT_EQ(played.player->Fault(), "");
+    EXPECT_TRUE(played.program->Finished());
+
+    replay::Recording withBox = one;
+    replay::StreamWriter(withBox.stream).Put(Tag::MessageBox);
+    withBox.stream.push_back(0);
+    ++withBox.records;
+    auto boxed = replay::Encode(withBox);
+    boxed[8] = 1;
+    EXPECT_THROW(replay::Decode(boxed), replay::ReplayError);
 }
 
 TEST(SimReplayOptions, FaultyArgumentsAreUsageErrors) {
