@@ -33,7 +33,7 @@ declare -A sources=(
   [settings]="screens/settings.cpp"
   [picture]="assets/resources.cpp"
   [wav]="platform/sdl/sdl_sound.cpp platform/headless/headless_platform.cpp"
-  [scenario]="app/scenario.cpp"
+  [scenario]="app/scenario.cpp app/scenario_commands.cpp app/scenario_json.cpp app/scenario_names.cpp"
 )
 
 build=build-fuzz
