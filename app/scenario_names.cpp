@@ -58,43 +58,10 @@ long long Integer(std::string_view text, long long low, long long high) {
 
 namespace {
 
-const StateField kStateFields[] = {
-    {"PShValMax", &State::PShValMax},
-    {"Accel", &State::Accel},
-    {"Lives", &State::Lives},
-    {"Shields", &State::Shields},
-    {"Weapons", &State::Weapons},
-    {"GameOver", &State::GameOver},
-    {"Mult", &State::Mult},
-    {"TDel", &State::TDel},
-    {"Heading", &State::Heading},
-    {"SubSpeed", &State::SubSpeed},
-    {"TreasuresNeeded", &State::TreasuresNeeded},
-    {"SpreadOut", &State::SpreadOut},
-    {"VolleyOut", &State::VolleyOut},
-    {"MineIdx", &State::MineIdx},
-    {"SpreadIdx", &State::SpreadIdx},
-    {"MineDX", &State::MineDX},
-    {"MineDY", &State::MineDY},
-    {"TreasureDriftX", &State::TreasureDriftX},
-    {"TreasureDriftY", &State::TreasureDriftY},
-    {"TreasureDriftAge", &State::TreasureDriftAge},
-    {"ShieldUp", &State::ShieldUp},
-    {"ShieldAge", &State::ShieldAge},
-    {"VolleyAge", &State::VolleyAge},
-    {"Score", &State::Score},
-    {"TopScore", &State::TopScore},
-    {"Level", &State::Level},
-    {"TreasuresGot", &State::TreasuresGot},
-    {"TreasureClock", &State::TreasureClock},
-    {"PauseToggle", &State::PauseToggle},
-    {"HunterClimbs", &State::HunterClimbs},
-    {"SubBaseSpeed", &State::SubBaseSpeed},
-    {"HunterSpeed", &State::HunterSpeed},
-    {"SpreadPattern", &State::SpreadPattern},
-    {"SpreadFan", &State::SpreadFan},
-    {"HunterBrake", &State::HunterBrake},
-};
+// From the state record's list of fields.
+#define DROWNLIGHT_STATE_FIELD(name) StateField{#name, &State::name},
+const StateField kStateFields[] = {DROWNLIGHT_STATE_FIELDS(DROWNLIGHT_STATE_FIELD)};
+#undef DROWNLIGHT_STATE_FIELD
 
 const JoyField kJoyFields[] = {
     {"JoyId", &JoystickState::JoyId},
