@@ -47,6 +47,27 @@ TEST_F(PlayWaveTest, RecordsPumpsAndWaits) {
     EXPECT_TRUE(SoundResource(99).empty());
 }
 
+// Every sound the catalogue names has its generated file: playing it while waiting takes the
+// sound's time, where a number without a file would play nothing and take none.
+TEST_F(PlayWaveTest, EveryNamedSoundHasItsGeneratedSound) {
+    Running();
+    struct Named {
+        const char* name;
+        int number;
+    };
+#define DROWNLIGHT_NAMED_SOUND(name, number) Named{#name, sounds::name},
+    const Named named[] = {DROWNLIGHT_SOUNDS(DROWNLIGHT_NAMED_SOUND)};
+#undef DROWNLIGHT_NAMED_SOUND
+    for (const Named& sound : named) {
+        SCOPED_TRACE(sound.name);
+        const std::int64_t before = platform.clock;
+        PlayWave(game, sound.number, "SOUND", kPlayAndWait);
+        EXPECT_GT(platform.clock - before, 0);
+        EXPECT_FALSE(game.soundBuffer.empty());
+        game.soundBuffer.clear();
+    }
+}
+
 TEST_F(PlayWaveTest, QueuedKeysAreHandledAtItsPumpAndTheBufferHoldsTheImage) {
     Running();
     s.Heading = 0;
