@@ -1,4 +1,4 @@
-// The options screen: the keyboard legend, the five speeds, the five play options and Start.
+// The options screen: the keyboard legend, the five speeds, the play options and Start.
 // Its check boxes are the settings in memory; the play field reads four of them during play.
 #include "screens/options.hpp"
 
@@ -321,7 +321,8 @@ Settings ChoicesOnScreen(Game& game) {
     choices.speed.reset();
     for (const Speed& c : kSpeeds)
         if (c.box(o).Value == 1) choices.speed = c.code;
-    for (std::size_t i = 0; i < 5; ++i) choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
+        choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
     return choices;
 }
 

@@ -153,11 +153,6 @@ const Speed kSpeeds[5] = {
 };
 // clang-format on
 
-// The play options, in the file's lines 2 to 6.
-const Box kPlayOptions[5] = {BoxOf<&OptionsScreen::Check1>, BoxOf<&OptionsScreen::Hyperspc>,
-                             BoxOf<&OptionsScreen::Check3>, BoxOf<&OptionsScreen::Check4>,
-                             BoxOf<&OptionsScreen::Check5>};
-
 std::string FormatSettings(const Settings& settings) {
     auto line = [](std::optional<int> value) {
         return value ? " " + std::to_string(*value) + " \r\n" : std::string("\r\n");
@@ -172,7 +167,7 @@ ParsedSettings ParseSettings(std::string_view text) {
     std::size_t count = 0;
     bool allNumbers = true;
     auto take = [&](std::string_view field) {
-        if (count >= parsed.values.size()) return;  // values after the sixth are ignored
+        if (count >= parsed.values.size()) return;  // values after the last are ignored
         field = TrimBlanks(field);
         if (!field.empty()) {
             parsed.values[count] = Number(field);
@@ -223,7 +218,7 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
 
     // 9. The play options: checked only by a value of exactly 1.
     for (Box box : kPlayOptions) game.SetValue(box(game.Options()), 0);
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
         const auto& value = parsed.values[i + 1];
         if (value && *value == 1) game.SetValue(kPlayOptions[i](game.Options()), 1);
     }
