@@ -7,11 +7,14 @@
 
 #include "game/game.hpp"
 #include "game/levels.hpp"
+#include "game/palette.hpp"
 #include "input/joystick.hpp"
 #include "input/keys.hpp"
 #include "platform/timing.hpp"
 
 namespace drownlight {
+
+using namespace palette;
 
 namespace {
 
@@ -25,22 +28,6 @@ Element Sprite(std::string name, int left, int top, int picture, bool visible = 
     e.Visible = visible;
     return e;
 }
-
-// The colours of the heads-up labels and messages.
-constexpr Color kCaption{192, 192, 255};
-constexpr Color kValue{224, 224, 224};
-constexpr Color kWarm{255, 224, 192};
-constexpr Color kGreen{128, 255, 128};
-constexpr Color kPaleCyan{128, 255, 255};
-constexpr Color kPink{255, 128, 255};
-constexpr Color kAqua{192, 255, 255};
-constexpr Color kLilac{255, 192, 255};
-constexpr Color kLemon{255, 255, 128};
-constexpr Color kCyan{0, 255, 255};
-constexpr Color kRed{255, 0, 0};
-constexpr Color kNavy{0, 0, 192};
-constexpr Color kBlack{0, 0, 0};
-constexpr Color kPurple{192, 0, 192};
 
 // The heads-up labels: all Times New Roman, transparent.
 Element MakeLabel(const char* name, const char* caption, int left, int top, int width, int height,
@@ -88,10 +75,10 @@ Element ShieldShape() {
     shield.Width = 495;
     shield.Height = 495;
     shield.Filled = false;
-    shield.BorderColor = Color{128, 64, 0};
+    shield.BorderColor = kBrown;
     shield.BorderWidth = 4;
     shield.HatchPattern = Hatch::DiagonalCross;
-    shield.HatchColor = Color{192, 64, 0};
+    shield.HatchColor = kRust;
     return shield;
 }
 
@@ -101,11 +88,11 @@ Element TreasureShape(int left, int top) {
     Element e = MakeElement("TWatt", ElementKind::Shape, left, top, 195, 195);
     e.Form = ShapeForm::Rectangle;
     e.Filled = true;
-    e.FillColor = Color{0, 255, 0};
-    e.BorderColor = Color{128, 255, 128};
+    e.FillColor = kBrightGreen;
+    e.BorderColor = kMint;
     e.BorderWidth = 2;
     e.HatchPattern = Hatch::DownwardDiagonal;
-    e.HatchColor = Color{0, 192, 0};
+    e.HatchColor = kMidGreen;
     return e;
 }
 
@@ -115,7 +102,7 @@ void PlayFieldDesign(Screen& s) {
     s.ClientWidth = 7470;
     s.ClientHeight = 5640;
     s.Picture = pictures::OpenWater;
-    s.BackColor = Color{0, 0, 0};
+    s.BackColor = kBlack;
 
     // Every row of the list, in its order: the index of an element is its row's place.
     auto& v = s.Elements;
