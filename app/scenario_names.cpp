@@ -176,8 +176,8 @@ const Procedure kProcedures[] = {
     {"PlayerKilled", PlayerKilled},
     {"TWattCoords", TWattCoords},
     {"GetRdsSpeeds", GetRdsSpeeds},
-    {"InitJoystick", [](Game& game) { InitJoystick(game, 0); }},
-    {"ReadJoystick", ReadJoystick},
+    {"InitJoystick", [](Game& game) { InitJoystick(game.platform, game.joystick, 0); }},
+    {"ReadJoystick", [](Game& game) { ReadJoystick(game.platform, game.joystick); }},
 };
 
 }  // namespace

@@ -130,8 +130,8 @@ void PlayFld_Form_Load(Game& game) {
     auto& pf = game.playFld;
 
     // 1. The play field's own key repeat (the results are not looked at).
-    SetKeyBoardDelay(game, 0);
-    SetKeyBoardSpeed(game, 31);
+    SetKeyBoardDelay(game.platform, game.keyRepeat, 0);
+    SetKeyBoardSpeed(game.platform, game.keyRepeat, 31);
 
     // 2-3. Placement; the check box as it stood before the settings were read.
     // Quirk: placement reads the placement option before the settings.
@@ -158,7 +158,7 @@ void PlayFld_Form_Load(Game& game) {
     s.TreasuresGot = 0;
     pf.ModusLbl().Caption = Decimal(s.TreasuresGot);
     PrepNewLevel(game);
-    InitJoystick(game, 0);
+    InitJoystick(game.platform, game.joystick, 0);
 }
 
 }  // namespace drownlight

@@ -149,18 +149,4 @@ static_assert(Count<State>() == kRows,
               "every field of State is one row of DROWNLIGHT_STATE_FIELDS");
 }  // namespace state_fields
 
-// The joystick module's variables; they keep their values between games.
-struct JoystickState {
-    std::int32_t JoyId = 0;
-    std::int32_t JoyCenterX = 0;
-    std::int32_t JoyCenterY = 0;
-    std::int32_t JoyX = 0;
-    std::int32_t JoyY = 0;
-    bool JoyButton[16] = {};
-    // The last successful reading (the position record).
-    std::int32_t RecordX = 0;
-    std::int32_t RecordY = 0;
-    std::uint32_t RecordButtons = 0;
-};
-
 }  // namespace drownlight

@@ -20,7 +20,7 @@ void Timer1_Timer(Game& game) {
     }
     MinePass(game);
     MoveSub(game);
-    ReadJoystick(game);
+    ReadJoystick(game.platform, game.joystick);
     JoystickSteering(game);
     JoystickFire(game);
     JoystickShield(game);

@@ -324,7 +324,7 @@ void AlertSequence(Game& game) {
     game.Options().GReady().Width = 2350;
     for (int i = 0; i < 3; ++i) {
         game.PumpEvents();
-        PlayWave(game, sounds::Alert, "SOUND", kPlayAndWait);
+        PlayWave(game.platform, game.wave, sounds::Alert, "SOUND", kPlayAndWait);
         TickDelay(game.platform, 65);
         game.PumpEvents();
     }

@@ -131,7 +131,7 @@ void UnivTS_Form_Load(Game& game) {
     LoadInVariables(game, 1);
 
     // 6. The tune plays on while the player looks at the screen.
-    PlayWave(game, sounds::TitleTune, "SOUND", kPlayInBackground);
+    PlayWave(game.platform, game.wave, sounds::TitleTune, "SOUND", kPlayInBackground);
 }
 
 void Begin_Click(Game& game) {

@@ -5,11 +5,18 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
+#include "platform/platform.hpp"
 #include "sound/sounds.hpp"
 
 namespace drownlight {
-struct Game;
+
+// The module's own variable: the image of the sound last asked for. The backend copies what it
+// queues, so an image is never read after the next play replaces it.
+struct WaveModule {
+    std::vector<std::uint8_t> soundBuffer;
+};
 
 // The callers' modes: in the background, or returning when the sound has played.
 inline constexpr std::int32_t kPlayInBackground = 1;
@@ -26,6 +33,8 @@ inline constexpr std::uint32_t FileName = 0x20000;
 // The flags PlayWave hands to the player for a caller's mode (7 when none was given).
 std::uint32_t SoundFlags(std::optional<std::int32_t> mode);
 
-void PlayWave(Game& game, int number, std::string_view type,
+// Plays sound `number` of type "SOUND" (any other type plays nothing) with the caller's mode;
+// events are pumped first. Every call is told to the window layer, a sound or not.
+void PlayWave(Platform& platform, WaveModule& wave, int number, std::string_view type,
               std::optional<std::int32_t> mode = std::nullopt);
 }  // namespace drownlight
