@@ -129,32 +129,33 @@ void PlayFld_Form_Load(Game& game) {
     auto& s = game.state;
     auto& pf = game.playFld;
 
-    // 1. The play field's own key repeat (the results are not looked at).
+    // The play field's own key repeat: the shortest delay, the fastest rate (the results are
+    // not looked at).
     SetKeyBoardDelay(game.platform, game.keyRepeat, 0);
     SetKeyBoardSpeed(game.platform, game.keyRepeat, 31);
 
-    // 2-3. Placement; the check box as it stood before the settings were read.
+    // Placement, with the placement option as it stood before the settings were read.
     // Quirk: placement reads the placement option before the settings.
     PlaceScreen(game.platform, pf, AtDesktopTop(game));
 
-    // 4. The messages are hidden.
+    // The messages are hidden.
     pf.Gover().Visible = false;
     pf.PauseTL().Visible = false;
     pf.NextLbl().Visible = false;
     pf.YouWin().Visible = false;
 
-    // 5-6. A new game's score and level; the best score stays.
+    // A new game's score and level; the best score stays.
     s.Score = 0;
     pf.ScoreLbl().Caption = Decimal(s.Score);
     pf.TopScoreLbl().Caption = Decimal(s.TopScore);
     s.Level = 1;
     pf.ZoneLbl().Caption = Decimal(s.Level);
 
-    // 7-8. The settings, read silently; now the stored placement setting counts.
+    // The settings, read silently; now the stored placement setting counts.
     LoadInVariables(game, 0);
     if (AtDesktopTop(game)) pf.Top = 0;
 
-    // 9-11.
+    // No treasure yet; level 1 is set up and the joystick opened.
     s.TreasuresGot = 0;
     pf.ModusLbl().Caption = Decimal(s.TreasuresGot);
     PrepNewLevel(game);

@@ -18,9 +18,9 @@ inline constexpr int Right = 39;
 inline constexpr int Down = 40;
 }  // namespace keys
 
-// The play field's key repeat as last accepted, on the desktop's scales: delay 0 to 3, speed 0 to
-// 31. Each of SetKeyBoardDelay and SetKeyBoardSpeed changes one and sends both; false when the
-// window layer cannot repeat keys, and the repeat stays as it was.
+// The play field's key repeat as last accepted, on the desktop's scales (delay 0 to 3, speed 0
+// to 31). SetKeyBoardDelay and SetKeyBoardSpeed each change one and send both; they return false
+// when the window layer cannot repeat keys, and the repeat stays as it was.
 struct KeyboardRepeat {
     int delay = 1;
     int speed = 31;

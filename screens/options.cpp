@@ -341,21 +341,22 @@ void OKBtn_Click(Game& game) {
     if (game.optionsStartRunning) return;
     game.optionsStartRunning = true;
 
-    // 1-4. Save the choices and take them back from the file: the game runs with what is stored.
+    // Save the choices and take them back from the file: the game runs with what is stored.
     WriteSettings(game, ChoicesOnScreen(game));
     FalseEm(game);
     LoadInVariables(game, 0);
 
-    // 5.
+    // "ALERT!" grows, sounds three times and shrinks; events are pumped around each sound.
     AlertSequence(game);
 
-    // 6. The game starts; its first tick comes after this handler has returned.
+    // The game starts; its first tick comes after this handler has returned.
     State& s = game.state;
     s.GameOver = False;
     game.PlayFld().TimerInterval = s.TDel;
     game.Show(game.playFld);
 
-    // 7-10.
+    // The play field's countermeasure label, lives, battery, mode label and coasting, from the
+    // options as the file gave them back.
     OptionsScreen& o = game.Options();
     PlayField& pf = game.PlayFld();
     pf.LShields().Caption = "Shields";
@@ -369,7 +370,8 @@ void OKBtn_Click(Game& game) {
     s.Accel = 2;
     if (LongCoasting(game)) s.Accel = 1;
 
-    // 11-12. The pointer goes out of the way, beside the play field's lower right corner.
+    // The pointer goes out of the way, beside the play field's lower right corner, and this
+    // screen hides.
     SetCursorPosition(game.platform, pf, 7800, 5200);
     game.Hide(o);
 

@@ -193,7 +193,7 @@ ParsedSettings ParseSettings(std::string_view text) {
 
 void LoadInVariables(Game& game, std::int16_t Cknt) {
     const SettingsText read = game.platform.ReadSettings([&game] {
-        // 1. The file lives in the current directory, whichever that is, unless the player
+        // The file lives in the current directory, whichever that is, unless the player
         // named a folder for it.
         std::error_code ec;
         const fs::path folder =
@@ -204,26 +204,26 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
         return SettingsText{!ec, ReadBeginning(path)};
     });
 
-    // 2-6. Read what can be read, remembering whether anything failed.
+    // Read what can be read, remembering whether anything failed.
     ParsedSettings parsed;
     if (read.text) parsed = ParseSettings(*read.text);
     const bool failed = !read.folderFound || !parsed.complete;
 
-    // 7-8. "x0", then the stored speed; each box's handler clears the others.
+    // "x0", then the stored speed; each box's handler clears the others.
     game.SetValue(game.Options().DefSpeed(), 1);
     if (const auto& code = parsed.values[0]) {
         for (const Speed& speed : kSpeeds)
             if (*code == speed.code) game.SetValue(speed.box(game.Options()), 1);
     }
 
-    // 9. The play options: checked only by a value of exactly 1.
+    // The play options: checked only by a value of exactly 1.
     for (Box box : kPlayOptions) game.SetValue(box(game.Options()), 0);
     for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
         const auto& value = parsed.values[i + 1];
         if (value && *value == 1) game.SetValue(kPlayOptions[i](game.Options()), 1);
     }
 
-    // 10-11. The play field's speed from the speed boxes.
+    // The play field's speed from the speed boxes.
     State& s = game.state;
     s.PShValMax = 60;
     OptionsScreen& o = game.Options();
@@ -239,7 +239,7 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
         }
     }
 
-    // 12.
+    // Only the title screen's read tells the player of a missing or damaged file.
     if (Cknt == 1 && failed) game.platform.MessageBox("Drownlight", kCannotRead);
 }
 

@@ -119,18 +119,18 @@ TitleScreen& Game::UnivTS() {
 }
 
 void UnivTS_Form_Load(Game& game) {
-    // 1-2. The game waits. Reaching the timer loads the play field, hidden, and with it the
+    // The game waits. Reaching the timer loads the play field, hidden, and with it the
     // options screen; the play field's load reads the settings silently into the check boxes.
     game.state.GameOver = True;
     game.PlayFld().TimerInterval = 0;
 
-    // 3-4. The stored placement setting already counts at the first start.
+    // The stored placement setting already counts at the first start.
     PlaceScreen(game.platform, game.univTS, AtDesktopTop(game));
 
-    // 5. Read again, this time telling the player when the file cannot be read.
+    // Read again, this time telling the player when the file cannot be read.
     LoadInVariables(game, 1);
 
-    // 6. The tune plays on while the player looks at the screen.
+    // The tune plays on while the player looks at the screen.
     PlayWave(game.platform, game.wave, sounds::TitleTune, "SOUND", kPlayInBackground);
 }
 
