@@ -226,12 +226,18 @@ void WebPlatform::Sync(ScreenCanvas& c) {
 }
 
 void WebPlatform::PaintAll() {
+    const double start = emscripten_get_now();
+    bool any = false;
     for (auto& [screen, c] : canvases_) {
         Sync(c);
         if (!c.shown) continue;
         c.painter->Paint(*c.screen);
         dl_put_frame(c.id, c.painter->Pixels(), c.painter->Width(), c.painter->Height());
+        any = true;
     }
+    if (!any) return;
+    ++paints_;
+    paintMs_ += emscripten_get_now() - start;
 }
 
 int WebPlatform::HitTest(const Screen& screen, int x, int y) const {
@@ -369,7 +375,8 @@ std::string WebPlatform::Describe() const {
     out += "], \"tickGaps\": [";
     for (std::size_t i = 0; i < tickGaps_.size(); ++i)
         out += (i ? ", " : "") + std::to_string(tickGaps_[i]);
-    return out + "]}";
+    return out + "], \"paints\": " + std::to_string(paints_) +
+           ", \"paintMs\": " + std::to_string(paintMs_) + "}";
 }
 
 std::int64_t WebPlatform::NowMs() {

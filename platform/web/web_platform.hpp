@@ -70,8 +70,10 @@ class WebPlatform : public Platform {
     bool KeysToGame() const;
 
     // For the page's tests: the scale, each loaded screen with its elements' names, boxes
-    // (twips), visibility and values, and the gaps between the latest ticks (ms; a tick the
-    // game held past the next deadline starts a new run of gaps), as JSON.
+    // (twips), visibility and values, the gaps between the latest ticks (ms; a tick the game
+    // held past the next deadline starts a new run of gaps), and the drawing's cost so far (how
+    // many times the screens were drawn and put on their canvases, and the milliseconds that
+    // took), as JSON.
     std::string Describe() const;
 
   private:
@@ -110,6 +112,8 @@ class WebPlatform : public Platform {
     int pressedIndex_ = -1;
     std::string storedSettings_;   // CFG.INI as last kept in the browser
     std::deque<double> tickGaps_;  // ms between ticks of an unbroken run of the timer
+    long long paints_ = 0;         // PaintAll calls that had a screen to show
+    double paintMs_ = 0;           // their time: drawing and handing the pixels to the page
 };
 
 }  // namespace drownlight
