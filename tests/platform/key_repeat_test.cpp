@@ -1,11 +1,9 @@
 // The play field's own repeat of a held key.
-#include "platform/sdl/key_repeat.hpp"
+#include "platform/key_repeat.hpp"
 
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "platform/sdl/sdl_keys.hpp"
 
 namespace drownlight {
 namespace {
@@ -70,22 +68,6 @@ TEST(KeyRepeatTest, NothingRepeatsUntilTheGameAsks) {
     EXPECT_FALSE(r.Enabled());
     EXPECT_EQ(r.Deadline(), -1);
     EXPECT_EQ(r.Due(100000), 0);
-}
-
-TEST(KeyCodesTest, ScancodesBecomeTheGamesVirtualKeys) {
-    struct Row {
-        SDL_Scancode scancode;
-        int code;
-    };
-    const Row rows[] = {
-        {SDL_SCANCODE_LEFT, 37},   {SDL_SCANCODE_UP, 38},     {SDL_SCANCODE_RIGHT, 39},
-        {SDL_SCANCODE_DOWN, 40},   {SDL_SCANCODE_LSHIFT, 16}, {SDL_SCANCODE_RSHIFT, 16},
-        {SDL_SCANCODE_SPACE, 32},  {SDL_SCANCODE_ESCAPE, 27}, {SDL_SCANCODE_PAUSE, 19},
-        {SDL_SCANCODE_RETURN, 13}, {SDL_SCANCODE_A, 'A'},     {SDL_SCANCODE_Z, 'Z'},
-        {SDL_SCANCODE_1, '1'},     {SDL_SCANCODE_0, '0'},     {SDL_SCANCODE_F1, 112},
-        {SDL_SCANCODE_F12, 123},   {SDL_SCANCODE_MUTE, 0}};
-    for (const Row& row : rows)
-        EXPECT_EQ(VirtualKeyOf(row.scancode), row.code) << SDL_GetScancodeName(row.scancode);
 }
 
 }  // namespace
