@@ -79,6 +79,11 @@ void PixelWriter::Picture(const NativePicture& picture, const PixelBox& box) {
         const std::size_t from =
             static_cast<std::size_t>(sy) * static_cast<std::size_t>(picture.width);
         const std::uint32_t* in = picture.pixels.data() + from;
+        if (opaque && box.w == picture.width) {  // at its own size: a plain copy
+            std::memcpy(out, in + (area.x - box.x),
+                        static_cast<std::size_t>(area.w) * sizeof(std::uint32_t));
+            continue;
+        }
         if (opaque) {
             for (int x = 0; x < area.w; ++x) out[x] = in[columns_[static_cast<std::size_t>(x)]];
             continue;
