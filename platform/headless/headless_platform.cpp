@@ -1,7 +1,8 @@
 #include "platform/headless/headless_platform.hpp"
-#include "platform/sound_length.hpp"
 
 #include <utility>
+
+#include "platform/sound_length.hpp"
 
 namespace drownlight {
 
