@@ -9,7 +9,7 @@
 
 #include "platform/sdl/sdl_menu_input.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "tests/sdl/canvas.hpp"
+#include "tests/sdl/dummy_video.hpp"
 
 namespace drownlight::testing {
 namespace {
