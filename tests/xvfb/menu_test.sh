@@ -102,6 +102,16 @@ speed_framed() {
     [ "$(dots "$options" 280 40 56 80ffff)" -eq 9 ]
 }
 
+# drownlight-sim plays the session's recording back to the state the window logged last, the
+# game having run at TDel $1.
+expect_played_back() {
+    (cd "$work" && "$sim" --replay game.replay --dump-each-tick >sim.log 2>sim.err) ||
+        fail "drownlight-sim could not play the recording: $(cat "$work/sim.err")"
+    grep -q "\"TDel\": $1," "$work/sim.log" || fail "the recording lost the speed chosen"
+    [ "$(tail -n1 "$work/sim.log" | cut -d, -f2-)" = "$(tail -n1 "$work/window.log" | cut -d, -f2-)" ] ||
+        fail "the playback ends otherwise: $(tail -n1 "$work/sim.log" | head -c 300)"
+}
+
 case "$case_name" in
 keys)
     # Title, options with two boxes ticked, a game, back to the title and Escape: the keyboard
@@ -120,13 +130,9 @@ keys)
     wait_exit
     expect_settings 5 0 1 0 0 0
     quiet
-    # The recording holds the keys' clicks as a mouse's: drownlight-sim, playing it back, ends
-    # in the same state (the game at the slower speed, 46 ms a tick, with the transport).
-    (cd "$work" && "$sim" --replay game.replay --dump-each-tick >sim.log 2>sim.err) ||
-        fail "drownlight-sim could not play the recording: $(cat "$work/sim.err")"
-    grep -q '"TDel": 46,' "$work/sim.log" || fail "the recording lost the speed ticked"
-    [ "$(tail -n1 "$work/sim.log" | cut -d, -f2-)" = "$(tail -n1 "$work/window.log" | cut -d, -f2-)" ] ||
-        fail "the playback ends otherwise: $(tail -n1 "$work/sim.log" | head -c 300)"
+    # The recording holds the keys' clicks as a mouse's (the game at the slower speed, 46 ms a
+    # tick).
+    expect_played_back 46
     ;;
 pad)
     # The same session with the pad: A on the title; on the options the d-pad down and A tick
@@ -137,7 +143,7 @@ pad)
     mkfifo "$work/pad"
     settings
     export DROWNLIGHT_TEST_PAD="$work/pad"
-    start_app
+    start_app --record "$work/game.replay" --state-log "$work/window.log"
     to_title
     settle_pad "$title"
     tap a
@@ -160,6 +166,8 @@ pad)
     wait_exit
     expect_settings 3 0 0 0 1 0
     quiet
+    # The pad's clicks are recorded as a mouse's (the game at the fastest speed, 25 ms a tick).
+    expect_played_back 25
     ;;
 focus)
     # The focus frame's top side, every other pixel of one row, read back at scale 1: none until
