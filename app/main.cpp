@@ -9,8 +9,10 @@
 #include "app/replay_session.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/system/standard_streams.hpp"
 
 int main(int argc, char** argv) {
+    drownlight::AttachStandardStreams();
     // A stop signal ends the program at any moment, from the first one on.
     drownlight::CatchStopSignals();
 

@@ -5,8 +5,11 @@
 
 #include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
+#include "platform/system/standard_streams.hpp"
 
 int main(int argc, char** argv) {
+    // The output is compared byte for byte, and a CR in a scenario line belongs to it.
+    drownlight::BinaryStandardStreams();
     std::string error;
     if (const auto replay = drownlight::ParseSimReplay({argv + 1, argv + argc}, error)) {
         if (!error.empty()) {
@@ -21,7 +24,7 @@ int main(int argc, char** argv) {
     }
     drownlight::ScenarioRunner runner;
     if (argc == 1) return runner.Run(std::cin, std::cout, std::cerr);
-    std::ifstream file(argv[1]);
+    std::ifstream file(argv[1], std::ios::binary);
     if (!file) {
         std::cerr << "drownlight-sim: cannot open " << argv[1] << '\n';
         return 1;
