@@ -2,11 +2,6 @@
 // written by Start.
 #include "screens/settings.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -14,6 +9,7 @@
 #include <fstream>
 
 #include "game/game.hpp"
+#include "platform/system/replace_file.hpp"
 #include "screens/boxes.hpp"
 #include "screens/decimal.hpp"
 
@@ -67,54 +63,6 @@ std::optional<std::string> ReadBeginning(const fs::path& path) {
     return text;
 }
 
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The one temporary file beside CFG.INI, opened empty and locked; -1 when the folder takes
-// none. Its name is always the same, so a save cut short (the program killed half way) leaves
-// at most this one file behind, and the next save takes it over. The lock keeps two programs
-// saving into one folder at the same moment out of each other's file: a file that was renamed
-// to CFG.INI while this one waited for its lock is not the temporary any more, and the name is
-// opened again. It is emptied only once it is held.
-int OpenTemporary(const fs::path& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Never through a link, and never waiting on a pipe someone left under that name.
-        const int fd = ::open(temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            // Only a regular file of ours belongs under that name: anything else is removed.
-            if ((errno == ELOOP || errno == ENXIO) && ::unlink(temporary.c_str()) == 0) continue;
-            return -1;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error != EWOULDBLOCK) return -1;
-            ::usleep(10000);  // another save is under way: it takes a few milliseconds
-            continue;
-        }
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) != 0 || ::lstat(temporary.c_str(), &named) != 0 ||
-            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-            ::close(fd);  // renamed or removed while this one waited
-            continue;
-        }
-        const bool regular = S_ISREG(opened.st_mode);
-        if (regular && ::ftruncate(fd, 0) == 0) return fd;
-        ::close(fd);
-        if (regular || ::unlink(temporary.c_str()) != 0) return -1;
-    }
-    return -1;
-}
-
 void ReplaceFile(const std::string& workingDir, const Settings& settings) {
     // The new file is written beside the old one and then takes its place, so a full disk or an
     // end of the program half way leaves the previous settings whole. Nothing is reported.
@@ -125,20 +73,11 @@ void ReplaceFile(const std::string& workingDir, const Settings& settings) {
     std::error_code ec;
     fs::create_directories(folder, ec);
 
+    // One temporary, always of the same name: a save cut short leaves at most that one file
+    // behind, and the next save takes it over.
     const fs::path temporary = folder / (std::string(kFileName) + ".tmp");
-    const int fd = OpenTemporary(temporary);
-    if (fd < 0) return;
-    const bool written = WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
-    // Renamed (or removed) while still locked, so that no other save empties it in between.
-    const bool saved = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!saved) ::unlink(temporary.c_str());
-    ::close(fd);
-    if (!saved) return;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    std::string error;
+    ReplaceFileWhole(path, temporary, FormatSettings(settings), error);
 }
 
 }  // namespace

@@ -98,33 +98,38 @@ cmake_build() {
     local src=$1 prefix=$2
     shift 2
     cmake -S "$src" -B "$work/build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/configure.log" ||
+          -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" "$@" >"$work/configure.log" 2>&1 ||
         { cat "$work/configure.log" >&2; return 1; }
     cmake --build "$work/build" -j"$jobs" >"$work/build.log" 2>&1 ||
         { tail -n 40 "$work/build.log" >&2; return 1; }
     cmake --install "$work/build" >/dev/null
 }
-# Builds into a temporary prefix, then moves it to its place: a build cut short leaves nothing
-# that passes for a finished one.
+# A prefix is finished when it holds the mark; one without it (a build cut short) is built anew.
+# The libraries are built in place: their CMake files name the prefix's paths.
+finished() {
+    [ -f "$1/.finished" ] && return 0
+    rm -rf "$1"
+    return 1
+}
 new_work() {
     work=$(mktemp -d "$cache/work.XXXXXX")
     trap 'rm -rf "$work"' EXIT
 }
 
-if [ ! -d "$sdl_prefix" ]; then
+if ! finished "$sdl_prefix"; then
     echo "build-windows: building SDL2 $sdl_version (a few minutes, once)"
     new_work
     src=$(unpack "libsdl2=$sdl_version")
-    cmake_build "$src" "$work/prefix" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
-    mkdir -p "$work/prefix/licences"
-    cp "$src/LICENSE.txt" "$work/prefix/licences/SDL2.txt"
-    mv "$work/prefix" "$sdl_prefix"
+    cmake_build "$src" "$sdl_prefix" -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF
+    mkdir -p "$sdl_prefix/licences"
+    cp "$src/LICENSE.txt" "$sdl_prefix/licences/SDL2.txt"
+    touch "$sdl_prefix/.finished"
     rm -rf "$work"
 fi
-if [ ! -d "$text_prefix" ]; then
+if ! finished "$text_prefix"; then
     echo "build-windows: building FreeType $freetype_version, HarfBuzz $harfbuzz_version and SDL2_ttf $ttf_version (once)"
     new_work
-    prefix=$work/prefix
+    prefix=$text_prefix
     mkdir -p "$prefix/licences"
     # FreeType first, without HarfBuzz (which is built on it); only what TrueType fonts need.
     src=$(unpack "freetype=$freetype_version")
@@ -143,7 +148,7 @@ if [ ! -d "$text_prefix" ]; then
     cmake_build "$src" "$prefix" -DBUILD_SHARED_LIBS=OFF -DSDL2TTF_HARFBUZZ=ON \
         -DSDL2TTF_VENDORED=OFF -DSDL2TTF_SAMPLES=OFF -DCMAKE_FIND_ROOT_PATH="$prefix;$sdl_prefix"
     cp "$src/LICENSE.txt" "$prefix/licences/SDL2_ttf.txt"
-    mv "$prefix" "$text_prefix"
+    touch "$prefix/.finished"
     rm -rf "$work"
 fi
 trap - EXIT
