@@ -9,6 +9,7 @@
 #include "app/replay_session.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/system/paths.hpp"
 #include "platform/system/standard_streams.hpp"
 
 int main(int argc, char** argv) {
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::error_code ec;  // made on first use; a failure shows as unreadable settings
-        std::filesystem::create_directories(settingsDir, ec);
+        std::filesystem::create_directories(drownlight::PathOf(settingsDir), ec);
     }
 
     // A recording to play back is read and checked before any window opens.

@@ -12,6 +12,7 @@
 #include "platform/replay/replay_recorder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/system/paths.hpp"
 
 namespace drownlight {
 
@@ -24,7 +25,7 @@ class StateLog {
   public:
     StateLog(const std::string& path, Program& program, Platform& platform)
         : program_(program), platform_(platform) {
-        if (!path.empty()) file_.open(path, std::ios::binary | std::ios::trunc);
+        if (!path.empty()) file_.open(PathOf(path), std::ios::binary | std::ios::trunc);
     }
     void Write() {
         if (!file_.is_open()) return;
@@ -109,7 +110,7 @@ int ReplaySession::Record(SdlPlatform& platform) {
     std::string error;
     if (options_.record.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+        std::filesystem::create_directories(PathOf(path).parent_path(), ec);
     }
     if (!replay::Save(path, recorder.FileBytes(), error))
         std::fprintf(stderr, "drownlight: cannot keep the recording in %s: %s\n", path.c_str(),

@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "game/game.hpp"
+#include "platform/system/paths.hpp"
 #include "platform/system/replace_file.hpp"
 #include "screens/boxes.hpp"
 #include "screens/decimal.hpp"
@@ -66,7 +67,7 @@ std::optional<std::string> ReadBeginning(const fs::path& path) {
 void ReplaceFile(const std::string& workingDir, const Settings& settings) {
     // The new file is written beside the old one and then takes its place, so a full disk or an
     // end of the program half way leaves the previous settings whole. Nothing is reported.
-    const fs::path folder = workingDir.empty() ? fs::path(".") : fs::path(workingDir);
+    const fs::path folder = workingDir.empty() ? fs::path(".") : PathOf(workingDir);
     const fs::path path = folder / kFileName;
     MakeWritable(path);
     // A folder named for the settings is made when they are first saved.
@@ -140,10 +141,11 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
         // 1. The file lives in the current directory, whichever that is, unless the player
         // named a folder for it.
         std::error_code ec;
-        const fs::path folder =
-            game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
-        game.WorkingDir = ec ? std::string() : folder.string();
-        const fs::path path = fs::path(game.WorkingDir) / kFileName;
+        const fs::path folder = game.settingsDir.empty()
+                                    ? fs::current_path(ec)
+                                    : fs::absolute(PathOf(game.settingsDir), ec);
+        game.WorkingDir = ec ? std::string() : TextOf(folder);
+        const fs::path path = PathOf(game.WorkingDir) / kFileName;
         MakeWritable(path);
         return SettingsText{!ec, ReadBeginning(path)};
     });

@@ -165,6 +165,5 @@ cmake -S . -B "$out/exe" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=
       -DCMAKE_FIND_ROOT_PATH="$sdl_prefix;$text_prefix" -DDROWNLIGHT_TESTS=OFF \
       -DDROWNLIGHT_WERROR="${DROWNLIGHT_WERROR:-OFF}" \
       -DDROWNLIGHT_GENERATED_DIR="$(realpath "$host")/assets/generated" \
-      -DDROWNLIGHT_DESKTOP_ICONS="$(realpath "$host")/assets/desktop-icons" \
       -DDROWNLIGHT_WINDOWS_LIBRARIES="$sdl_prefix;$text_prefix" >/dev/null
 cmake --build "$out/exe" -j"$jobs"

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/system/paths.hpp"
 #include "platform/system/replace_file.hpp"
 
 namespace drownlight::replay {
@@ -406,8 +407,9 @@ Recording Decode(std::span<const std::uint8_t> bytes, std::uint64_t rules) {
 
 Recording Load(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw ReplayError("cannot open the file");
-    std::ifstream in(path, std::ios::binary);
+    const std::filesystem::path file = PathOf(path);
+    if (!std::filesystem::is_regular_file(file, ec)) throw ReplayError("cannot open the file");
+    std::ifstream in(file, std::ios::binary);
     if (!in) throw ReplayError("cannot open the file");
     std::vector<std::uint8_t> bytes;
     std::array<char, 65536> chunk;
@@ -422,7 +424,7 @@ Recording Load(const std::string& path) {
 
 bool Save(const std::string& path, std::span<const std::uint8_t> bytes, std::string& error) {
     namespace fs = std::filesystem;
-    const fs::path target(path);
+    const fs::path target = PathOf(path);
     const fs::path temporary = target.parent_path() / ("." + target.filename().string() + "." +
                                                        std::to_string(::getpid()) + ".tmp");
     return ReplaceFileWhole(target, temporary,
