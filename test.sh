@@ -9,6 +9,10 @@ DROWNLIGHT_WERROR=ON scripts/build.sh
 # ---- The browser build: drownlight-sim in WebAssembly under node, and the page in chromium.
 scripts/test-web.sh
 
+# ---- The Windows build: cross-built with mingw-w64, tested under Wine (about 8 minutes the first
+# time, when it builds SDL2 and the text libraries from Debian's sources; they are kept after).
+scripts/test-windows.sh
+
 # ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
 # built with clang into build-fuzz/ and run 25 s each (scripts/fuzz.sh SECONDS runs them longer).
 scripts/fuzz.sh 25

@@ -11,6 +11,7 @@
 #include "platform/sdl/stop_signals.hpp"
 #include "platform/system/paths.hpp"
 #include "platform/system/standard_streams.hpp"
+#include "platform/system/user_folders.hpp"
 
 int main(int argc, char** argv) {
     drownlight::AttachStandardStreams();
@@ -35,8 +36,10 @@ int main(int argc, char** argv) {
     }
     std::string settingsDir = line.settingsDir;
     if (line.userSettings) {
-        settingsDir =
-            drownlight::UserSettingsDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+        settingsDir = drownlight::KnownUserFolder(drownlight::UserFolder::Settings);
+        if (settingsDir.empty())
+            settingsDir =
+                drownlight::UserSettingsDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
         if (settingsDir.empty()) {
             std::fprintf(stderr, "drownlight: no home folder for the settings\n");
             return 1;

@@ -13,6 +13,7 @@
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
 #include "platform/system/paths.hpp"
+#include "platform/system/user_folders.hpp"
 
 namespace drownlight {
 
@@ -56,8 +57,9 @@ LoopHooks Hooks(Program& program, StateLog& log) {
 }  // namespace
 
 std::string LastReplayPath() {
-    const std::string folder =
-        GameFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
+    std::string folder = KnownUserFolder(UserFolder::Data);
+    if (folder.empty())
+        folder = GameFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), ".local/share");
     return folder.empty() ? folder : folder + "/last.replay";
 }
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/processor_time.hpp"
@@ -76,7 +77,16 @@ int main(int argc, char** argv) {
     const double idleCpuStart = bench::ProcessorSeconds();
     const std::int64_t idleEnd = idleStart + 2000000000;
     game.playFld.TimerInterval = 0;
+    // A stopped loop sleeps until the display sends something: an event pushed at the end wakes
+    // it where the display stays silent (Windows).
+    std::thread waker([idleEnd] {
+        SleepUntilNs(idleEnd);
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     platform.Run({[&] { return MonotonicNs() >= idleEnd; }, [] { return 0; }, [] {}});
+    waker.join();
     // The loop checks its end between waits, at most a second apart.
     const double idleWall = static_cast<double>(MonotonicNs() - idleStart) / 1e9;
     const double idleCpu = bench::ProcessorSeconds() - idleCpuStart;

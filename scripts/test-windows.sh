@@ -231,6 +231,9 @@ app_data=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 installed=$(windows_path "$local_app_data\\Programs\\Drownlight")
 shortcut=$(windows_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Drownlight.lnk")
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drownlight'
+# Every run keeps the last game in the user's local application data (the title runs above).
+[ -s "$(windows_path "$local_app_data\\Drownlight\\last.replay")" ] ||
+    fail "the last game was not kept in %LOCALAPPDATA%\\Drownlight"
 "$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer failed"
 for file in drownlight.exe drownlight-sim.exe SDL2.dll README.txt uninstall.exe \
     licences/SDL2.txt licences/FreeType.txt licences/HarfBuzz.txt licences/Liberation-fonts.txt; do
