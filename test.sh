@@ -14,8 +14,10 @@ scripts/test-web.sh
 scripts/test-windows.sh
 
 # ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
-# built with clang into build-fuzz/ and run 25 s each (scripts/fuzz.sh SECONDS runs them longer).
-scripts/fuzz.sh 25
+# built with clang into build-fuzz/, each from the repository's seeds with a fixed random seed
+# for a fixed number of inputs, so that a run fails only where any run would
+# (scripts/fuzz.sh SECONDS explores further, by hand).
+scripts/fuzz.sh --ci
 
 # ---- Sanitizers: the whole suite again, built with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/ (about 10 minutes of building on two cores).

@@ -5,6 +5,11 @@
 #   scenario, or the NAMEs given. What they find is kept in build-fuzz/corpus/NAME and carried
 #   over to the next run; a failing input is written to build-fuzz/artifacts/. Exit status 1
 #   when any fuzzer failed.
+# scripts/fuzz.sh --ci [NAME...]
+#   As the test suite runs them: each fuzzer from the seeds in the repository alone, with a fixed
+#   random seed, for a fixed number of inputs (the table below, about 20 s each on the development
+#   machine). The same inputs on every machine, however fast: what fails here fails again, and
+#   what passes passes again.
 # scripts/fuzz.sh --coverage [NAME...]
 #   Builds them again with llvm-cov coverage into build-fuzz-cov/, runs every input of the
 #   corpora once, and reports the lines covered of the files each one is for.
@@ -15,9 +20,13 @@ top=$PWD
 
 all=(settings picture wav scenario)
 coverage=0
+ci=0
 seconds=60
 if [[ ${1:-} == --coverage ]]; then
   coverage=1
+  shift
+elif [[ ${1:-} == --ci ]]; then
+  ci=1
   shift
 elif [[ ${1:-} =~ ^[0-9]+$ ]]; then
   seconds=$1
@@ -26,6 +35,17 @@ fi
 names=("${@:-${all[@]}}")
 for name in "${names[@]}"; do
   [[ " ${all[*]} " == *" $name "* ]] || { echo "fuzz.sh: no fuzzer '$name' (${all[*]})" >&2; exit 2; }
+done
+
+# The inputs each fuzzer tries in a --ci run.
+declare -A ci_runs=(
+  [settings]=60000
+  [picture]=4000000
+  [wav]=4000000
+  [scenario]=20000
+)
+for name in "${names[@]}"; do
+  [[ -n ${ci_runs[$name]:-} ]] || { echo "fuzz.sh: no --ci run count for '$name'" >&2; exit 2; }
 done
 
 # The files each fuzzer is for, whose coverage is reported.
@@ -88,14 +108,25 @@ mkdir -p build-fuzz/artifacts
 failed=()
 summary=()
 for name in "${names[@]}"; do
-  mkdir -p build-fuzz/corpus/"$name"
   log=build-fuzz/$name.log
-  echo "== fuzz_$name for ${seconds}s"
+  if [[ $ci == 1 ]]; then
+    # A corpus of this run's own, so that nothing found on this machine before changes the run.
+    corpus=$top/build-fuzz/ci-corpus/$name
+    rm -rf "$corpus"
+    mkdir -p "$corpus"
+    limits=(-seed=1 -runs="${ci_runs[$name]}" -max_total_time=600)
+    echo "== fuzz_$name for ${ci_runs[$name]} inputs"
+  else
+    corpus=$top/build-fuzz/corpus/$name
+    mkdir -p "$corpus"
+    limits=(-max_total_time="$seconds")
+    echo "== fuzz_$name for ${seconds}s"
+  fi
   status=0
-  "$build/fuzz/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
+  "$build/fuzz/fuzz_$name" "${limits[@]}" -timeout=10 -rss_limit_mb=2048 \
     -dict="$top/fuzz/dict/$name.dict" -print_final_stats=1 \
     -artifact_prefix="$top/build-fuzz/artifacts/$name-" \
-    "$top/build-fuzz/corpus/$name" "$(seeds "$name")" >"$log" 2>&1 || status=$?
+    "$corpus" "$(seeds "$name")" >"$log" 2>&1 || status=$?
   runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log")
   rate=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$log")
   edges=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)

@@ -7,7 +7,8 @@
 #
 # MIRROR defaults to the first Debian mirror of this machine's apt sources. Needs root,
 # debootstrap and the network to the mirror; exits 77 (skipped) without them. Takes some
-# minutes: most of it fetching and unpacking packages.
+# minutes: most of it fetching and unpacking packages. The game runs in the root on an X server
+# of its own, in a network namespace of its own (see run_game).
 set -u
 [ -f "$1" ] || { echo "skipped: no package $1 (the dist.deb test makes it)"; exit 77; }
 deb=$(realpath "$1")
@@ -16,6 +17,7 @@ say() { echo "[$(date +%T)] $*"; }
 
 [ "$(id -u)" -eq 0 ] || { echo "skipped: needs root for debootstrap and chroot"; exit 77; }
 command -v debootstrap >/dev/null || { echo "skipped: debootstrap is not installed"; exit 77; }
+unshare --net true 2>/dev/null || { echo "skipped: cannot make a network namespace (unshare --net)"; exit 77; }
 if [ -z "$mirror" ]; then
     mirror=$(cat /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources 2>/dev/null |
         grep -oE 'https?://[^ ]+/debian/?( |$)' | head -n1 | tr -d ' ')
@@ -57,28 +59,40 @@ in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recom
 in_root sh -c 'command -v drownlight' || fail "drownlight is not on the PATH"
 installed=$(date +%s)
 
-# Starts the game in the root with a command line and waits for its window; then ends the game
-# and its X server by their process numbers.
+# Starts the game in the root with a command line on an X server of the root's own, waits for its
+# window, then ends both. The whole session runs in a network namespace of its own: X servers and
+# their clients meet through abstract sockets, which belong to the network namespace and so are
+# shared by a chroot and the machine around it. Inside its own namespace the root's server can
+# neither take a display a test elsewhere on the machine uses nor answer that test's clients, and
+# the window looked for can only be the root's game.
 run_game() {
     local what=$1 command=$2
-    rm -f "$root"/tmp/x.display "$root"/tmp/*.pid
-    in_root sh -c 'Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/x.display \
-        >/dev/null 2>&1 & echo $! >/tmp/x.pid'
-    for _ in $(seq 100); do [ -s "$root/tmp/x.display" ] && break; sleep 0.1; done
-    local display=":$(head -n1 "$root/tmp/x.display")"
-    in_root sh -c "mkdir -p /tmp/play && cd /tmp/play && DISPLAY=$display SDL_AUDIODRIVER=dummy \
-        $command >/tmp/game.log 2>&1 & echo \$! >/tmp/game.pid"
-    local shown=
-    for _ in $(seq 100); do
-        if in_root env DISPLAY="$display" xwininfo -root -tree 2>/dev/null | grep -q '"Drownlight"'; then
-            shown=1
-            break
-        fi
-        sleep 0.1
-    done
-    kill "$(cat "$root/tmp/game.pid")" "$(cat "$root/tmp/x.pid")" 2>/dev/null
-    sleep 0.5
-    [ -n "$shown" ] || { cat "$root/tmp/game.log"; fail "$what: no Drownlight window"; }
+    cat >"$root/tmp/session.sh" <<'SESSION'
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>/tmp/x.display >/dev/null 2>&1 &
+xvfb=$!
+i=0
+while [ ! -s /tmp/x.display ] && [ $i -lt 100 ]; do sleep 0.1; i=$((i + 1)); done
+[ -s /tmp/x.display ] || { echo "Xvfb did not start"; kill $xvfb; exit 1; }
+export DISPLAY=":$(head -n1 /tmp/x.display)" SDL_AUDIODRIVER=dummy
+mkdir -p /tmp/play && cd /tmp/play || exit 1
+sh -c "exec $1" >/tmp/game.log 2>&1 &
+game=$!
+shown=
+i=0
+while [ $i -lt 100 ]; do
+    if xwininfo -root -tree 2>/dev/null | grep -q '"Drownlight"'; then shown=1; break; fi
+    kill -0 $game 2>/dev/null || break
+    sleep 0.1
+    i=$((i + 1))
+done
+kill $game $xvfb 2>/dev/null
+wait
+[ -n "$shown" ] || { cat /tmp/game.log; exit 1; }
+SESSION
+    rm -f "$root/tmp/x.display"
+    unshare --net chroot "$root" /usr/bin/env -i \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin:/usr/games HOME=/root \
+        sh /tmp/session.sh "$command" >>"$log" 2>&1 || fail "$what: no Drownlight window"
     say "$what: the window is up"
 }
 run_game "drownlight" "drownlight"

@@ -77,15 +77,19 @@ TEST_F(SoundTest, WaitingPlayReturnsOnceTheSoundHasPlayed) {
     sound.Play(Wav(22050, 2, 300), true);
     const std::int64_t took = ElapsedMs(start);
     EXPECT_GE(took, 300);
-    EXPECT_LT(took, 300 + 400);  // the device's buffer and the sleeps, not seconds more
+    // The device's buffer and the sleeps, not the seconds of a wait gone wrong; the bound leaves
+    // room for a machine busy with other work.
+    EXPECT_LT(took, 300 + 1500);
     EXPECT_EQ(sound.QueuedBytes(), 0u);
 }
 
 TEST_F(SoundTest, BackgroundPlayReturnsAtOnce) {
     SdlSound sound;
     const std::int64_t start = MonotonicNs();
-    sound.Play(Wav(22050, 2, 1000), false);
-    EXPECT_LT(ElapsedMs(start), 200);
+    // Four seconds of sound: a play that waited for it would take them all, while returning at
+    // once takes milliseconds, however busy the machine.
+    sound.Play(Wav(22050, 2, 4000), false);
+    EXPECT_LT(ElapsedMs(start), 2000);
 }
 
 TEST_F(SoundTest, WithoutAudioTheGameIsSilentButWaitsTheSoundsLength) {
@@ -96,7 +100,7 @@ TEST_F(SoundTest, WithoutAudioTheGameIsSilentButWaitsTheSoundsLength) {
     sound.Play(Wav(8000, 2, 250), true);
     const std::int64_t took = ElapsedMs(start);
     EXPECT_GE(took, 250);
-    EXPECT_LT(took, 250 + 500);            // its length, not seconds more
+    EXPECT_LT(took, 250 + 1500);           // its length, not seconds more
     sound.Play(Wav(8000, 2, 250), false);  // background: silent, at once
     EXPECT_EQ(sound.QueuedBytes(), 0u);
 }

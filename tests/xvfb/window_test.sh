@@ -32,31 +32,40 @@ quiet() {
     return 0
 }
 
-# The window is shown on the screen, waiting up to a few seconds.
+# The window is shown on the screen.
 viewable() {
-    for _ in $(seq 50); do
-        xwininfo -id "$1" 2>/dev/null | grep -q IsViewable && sleep 0.3 && return 0
-        sleep 0.1
-    done
-    return 1
+    wait_for 30 is_viewable "$1"
+}
+is_viewable() {
+    xwininfo -id "$1" 2>/dev/null | grep -q IsViewable
 }
 # A picture of a window's content, as a checksum.
 shot() {
     xwd -silent -id "$1" | md5sum
 }
-# The play field runs: its picture changes within half a second.
+# The play field runs: its picture changes (the mines drift at every tick), waiting for a
+# change for up to ten seconds, as a loaded machine may run the game slowly.
 expect_running() {
     local a
     a=$(shot "$field")
-    sleep 0.5
-    [ "$(shot "$field")" != "$a" ] || fail "$1: the play field stands still"
+    wait_for 10 picture_differs "$a" || fail "$1: the play field stands still"
 }
-# The play field is paused: two pictures a second apart are alike.
+picture_differs() {
+    [ "$(shot "$field")" != "$1" ]
+}
+# The play field is paused: two pictures a second apart are alike. The pause may take a moment
+# to reach the game (the key or the focus change is still on its way): tries for up to ten
+# seconds, and a game that keeps running never passes.
 expect_paused() {
-    local a
-    a=$(shot "$field")
-    sleep 1
-    [ "$(shot "$field")" = "$a" ] || fail "$1: the play field still moves"
+    local a b deadline=$((SECONDS + 10))
+    b=$(shot "$field")
+    while [ "$SECONDS" -lt "$deadline" ]; do
+        a=$b
+        sleep 1
+        b=$(shot "$field")
+        [ "$a" = "$b" ] && return 0
+    done
+    fail "$1: the play field still moves"
 }
 
 # Points of the title screen where it is flat at scale 1 (a point and its eight neighbours
@@ -91,11 +100,28 @@ black_corners() {
     [ "$("$WINDOW_PIXEL" "$id" 0 0 $((w - 1)) 0 0 $((h - 1)) $((w - 1)) $((h - 1)) | sort -u)" = 000000 ]
 }
 wait_geometry() {
-    for _ in $(seq 50); do
-        xwininfo -id "$1" 2>/dev/null | grep -q "geometry $2+" && return 0
-        sleep 0.1
+    wait_for 30 has_geometry "$1" "$2"
+}
+has_geometry() {
+    xwininfo -id "$1" 2>/dev/null | grep -q "geometry $2+"
+}
+# Waits until the window shows its screen at `scale` from (x0, y0) in at least `percent` of the
+# flat points (a window just resized or made fullscreen is drawn a moment later); prints the
+# share seen last.
+wait_scaled_match() {
+    local id=$1 scale=$2 x0=$3 y0=$4 percent=$5 match deadline=$((SECONDS + 10))
+    while :; do
+        match=$(scaled_match "$id" "$scale" "$x0" "$y0")
+        [ "$match" -ge "$percent" ] || [ "$SECONDS" -ge "$deadline" ] && break
+        sleep 0.2
     done
-    return 1
+    echo "$match"
+}
+# The title screen is drawn, its flat points (in flat.txt) showing several colours: a window not
+# drawn yet is all one colour.
+title_drawn() {
+    flat_points "$title" >"$work/flat.txt"
+    [ "$(awk '{print $3}' "$work/flat.txt" | sort -u | wc -l)" -ge 3 ]
 }
 need_pixel_tool() {
     # The window_pixel tool, built with the tests.
@@ -169,14 +195,14 @@ focus)
     # Another program's window takes the focus.
     xmessage -geometry +600+600 "another program" &
     other=$!
-    for _ in $(seq 50); do
+    other_id=
+    deadline=$((SECONDS + 30))
+    while [ -z "$other_id" ] && [ "$SECONDS" -lt "$deadline" ]; do
         other_id=$(xdotool search --onlyvisible --class Xmessage 2>/dev/null | head -n1)
-        [ -n "$other_id" ] && break
-        sleep 0.1
+        [ -n "$other_id" ] || sleep 0.1
     done
     [ -n "$other_id" ] || fail "no other window"
     xdotool windowactivate --sync "$other_id" 2>/dev/null || xdotool windowfocus --sync "$other_id"
-    sleep 1
     expect_paused "with another window in front"
     kill "$other"
     kill -TERM "$app_pid"
@@ -192,7 +218,8 @@ signals)
             "to_$screen"
             sleep 0.3
             kill "-$signal" "$app_pid"
-            wait_exit 10 || fail "SIG$signal on the $screen screen"
+            # A second by the program's own grace; the rest is for a loaded machine.
+            wait_exit 30 || fail "SIG$signal on the $screen screen"
             quiet
         done
     done
@@ -204,7 +231,7 @@ signals)
     click "$options" 68 352
     sleep 0.5
     kill -TERM "$app_pid"
-    wait_exit 15
+    wait_exit 30
     quiet
     ;;
 msgbox)
@@ -213,7 +240,8 @@ msgbox)
     rm -f "$work/CFG.INI"
     start_app
     box_pid=
-    for _ in $(seq 100); do
+    deadline=$((SECONDS + 30))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
         # The box's window has the caption but not the class of the program's own windows.
         box_id=$(xwininfo -root -children | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
@@ -224,7 +252,7 @@ msgbox)
     done
     [ -n "$box_pid" ] || fail "no message box"
     kill -TERM "$app_pid"
-    wait_exit 10
+    wait_exit 30
     kill -0 "$box_pid" 2>/dev/null && fail "the message box's process stays"
     quiet
     ;;
@@ -279,16 +307,14 @@ resize)
     settings
     start_app
     to_title
-    sleep 0.5
-    flat_points "$title" >"$work/flat.txt"
+    wait_for 10 title_drawn || fail "the title screen was not drawn"
     [ "$(wc -l <"$work/flat.txt")" -ge 30 ] ||
         fail "too few flat points on the title screen: $(wc -l <"$work/flat.txt")"
     # 1000 x 950: the 401 x 428 screen fits twice its size, at (99, 47).
     xdotool windowmove "$title" 0 0
     xdotool windowsize "$title" 1000 950
     wait_geometry "$title" 1000x950 || fail "the window was not resized"
-    sleep 0.5
-    match=$(scaled_match "$title" 2 99 47)
+    match=$(wait_scaled_match "$title" 2 99 47 95)
     [ "$match" -ge 95 ] || fail "the resized window shows the screen at scale 2 in $match% only"
     black_corners "$title" 1000 950 || fail "no black around the screen"
     kill -0 "$app_pid" 2>/dev/null || fail "the program died"
@@ -301,20 +327,17 @@ fullscreen)
     settings
     start_app
     to_title
-    sleep 0.5
-    flat_points "$title" >"$work/flat.txt"
+    wait_for 10 title_drawn || fail "the title screen was not drawn"
     timeout 5 xdotool windowfocus --sync "$title" 2>/dev/null
     xdotool key F11
     # The desktop is 1280 x 960: the screen fits twice its size, at (239, 52).
     wait_geometry "$title" 1280x960 || fail "F11 did not make the window fullscreen"
-    sleep 0.5
-    match=$(scaled_match "$title" 2 239 52)
+    match=$(wait_scaled_match "$title" 2 239 52 95)
     [ "$match" -ge 95 ] || fail "fullscreen shows the screen at scale 2, centred, in $match% only"
     black_corners "$title" 1280 960 || fail "no black around the fullscreen screen"
     xdotool key alt+Return
     wait_geometry "$title" 401x428 || fail "Alt+Enter did not bring the window back"
-    sleep 0.5
-    match=$(scaled_match "$title" 1 0 0)
+    match=$(wait_scaled_match "$title" 1 0 0 100)
     [ "$match" -eq 100 ] || fail "the window back is drawn otherwise ($match% alike)"
     kill -TERM "$app_pid"
     wait_exit

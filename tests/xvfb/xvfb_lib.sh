@@ -2,6 +2,26 @@
 # Sourced, not run: functions only. They use the caller's variables `program` (the program to
 # start), `window_manager` (set when a window manager runs) and `audio` (the sound driver), and
 # keep theirs in `work`, `xvfb_pid`, `wm_pid` and `app_pid`.
+#
+# A test that sources this runs in a network and a mount namespace of its own (when it may make
+# them: as root, with unshare), so that its X server cannot meet another test's. X servers and
+# their clients meet through abstract sockets, which belong to the network namespace, and through
+# the socket files in /tmp/.X11-unix. A server started with -displayfd keeps no lock file: it
+# takes the first display whose abstract socket is free, and before that it removes and replaces
+# the socket file of every display it tries, another server's included. Tests running side by side
+# (and a chroot's server, which shares the abstract sockets but not /tmp) could so take a socket
+# file from each other's servers or reach each other's clients. In namespaces of its own every
+# test has display :0 to itself.
+if [ -z "${DROWNLIGHT_X_NAMESPACE:-}" ] && [ "$(id -u)" -eq 0 ] &&
+    unshare --net --mount true 2>/dev/null; then
+    export DROWNLIGHT_X_NAMESPACE=1
+    exec unshare --net --mount --propagation private -- "$BASH" "$0" "$@"
+fi
+if [ "${DROWNLIGHT_X_NAMESPACE:-}" = 1 ] && [ "$(id -u)" -eq 0 ]; then
+    mkdir -p /tmp/.X11-unix
+    mount -t tmpfs -o mode=1777 tmpfs /tmp/.X11-unix ||
+        { echo "FAIL: no private /tmp/.X11-unix"; exit 1; }
+fi
 
 # Exits 77 (skipped) when one of the tools is not installed.
 need_tools() {
@@ -43,32 +63,40 @@ fail() {
     exit 1
 }
 
+# Waits until a command succeeds, polling ten times a second, for at most `seconds` of wall-clock
+# time. The bounds are generous on purpose: a loaded machine may take seconds for what usually
+# takes milliseconds, and a condition that arrives ends the wait at once.
+wait_for() {
+    local seconds=$1
+    shift
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
+}
+
 # Starts Xvfb with the options given and points DISPLAY at it once it answers. The server
 # picks a free display itself and tells us its number.
 start_xvfb() {
-    Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp "$@" 3>"$work/display" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x960x24 -nolisten tcp "$@" 3>"$work/display" >"$work/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    for _ in $(seq 100); do
-        [ -s "$work/display" ] && break
-        sleep 0.05
-    done
-    [ -s "$work/display" ] || fail "Xvfb did not start"
+    wait_for 30 test -s "$work/display" ||
+        fail "Xvfb did not start: $(kill -0 "$xvfb_pid" 2>/dev/null && echo running || tail -n3 "$work/xvfb.log")"
     export DISPLAY=":$(head -n1 "$work/display")"
-    for _ in $(seq 100); do
-        xwininfo -root >/dev/null 2>&1 && break
-        sleep 0.05
-    done
-    xwininfo -root >/dev/null 2>&1 || fail "Xvfb does not answer on $DISPLAY"
+    wait_for 30 xwininfo_root || fail "Xvfb does not answer on $DISPLAY"
 }
+xwininfo_root() { xwininfo -root >/dev/null 2>&1; }
 
-# Starts the window manager (openbox) and waits until it has taken the screen.
+# Starts the window manager (openbox) and waits until it has taken the screen: a case that
+# needs a window manager must not go on without one.
 start_window_manager() {
     openbox --sm-disable >/dev/null 2>&1 &
     wm_pid=$!
-    for _ in $(seq 100); do
-        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-        sleep 0.05
-    done
+    wait_for 30 window_manager_running || fail "the window manager did not take the screen"
+}
+window_manager_running() {
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'
 }
 
 # Settings as the default choices write them, so no message box waits at the start.
@@ -86,10 +114,12 @@ start_app() {
 }
 
 # The shown window of that client size (the title 401x428, the options 493x433, the play field
-# 498x376 at scale 1 on this desktop), waiting up to `seconds`.
+# 498x376 at scale 1 on this desktop), waiting up to `seconds` (30 unless given); gives up at
+# once when the program has ended.
 wait_window() {
-    local size=$1 seconds=${2:-10} id
-    for _ in $(seq $((seconds * 10))); do
+    local size=$1 seconds=${2:-30} id deadline
+    deadline=$((SECONDS + seconds))
+    while [ "$SECONDS" -lt "$deadline" ]; do
         for id in $(xdotool search --onlyvisible --name '^Drownlight$' 2>/dev/null); do
             if xwininfo -id "$id" 2>/dev/null | grep -q "geometry ${size}+"; then
                 echo "$id"
@@ -107,11 +137,12 @@ click() {
     xdotool mousemove --window "$1" "$2" "$3" click 1
 }
 
-# The program ends within `tenths` of a second with `status` (0 unless given).
+# The program ends within `tenths` of a second (100 unless given) with `status` (0 unless
+# given).
 wait_exit() {
-    local tenths=${1:-50} expected=${2:-0}
-    for _ in $(seq "$tenths"); do
-        kill -0 "$app_pid" 2>/dev/null || break
+    local tenths=${1:-100} expected=${2:-0} deadline
+    deadline=$((SECONDS + (tenths + 9) / 10))
+    while kill -0 "$app_pid" 2>/dev/null && [ "$SECONDS" -le "$deadline" ]; do
         sleep 0.1
     done
     kill -0 "$app_pid" 2>/dev/null && fail "the program is still running"
@@ -137,7 +168,7 @@ to_field() {
     to_options
     click "$options" 68 352  # Start on the options screen, at (240, 5100) twips
     # The alert sequence takes about three seconds.
-    field=$(wait_window 498x376 10) || fail "no play field after the options' Start"
+    field=$(wait_window 498x376) || fail "no play field after the options' Start"
 }
 
 # Start parks the pointer beside the play field: at its client pixel (520, 347). Under a window
