@@ -22,13 +22,17 @@ cd "$(dirname "$0")/.."
 started=$SECONDS
 root=$PWD
 linux=${DROWNLIGHT_HOST_BUILD:-build}
-[ -f "$linux/CMakeCache.txt" ] || DROWNLIGHT_WERROR=ON scripts/build.sh
+# The builds reach Debian's archive: they run before the window tests move into namespaces of
+# their own (xvfb_lib.sh starts this script again there, and the builds are not repeated).
+if [ -z "${DROWNLIGHT_X_NAMESPACE:-}" ]; then
+    [ -f "$linux/CMakeCache.txt" ] || DROWNLIGHT_WERROR=ON scripts/build.sh
+    DROWNLIGHT_WERROR=ON DROWNLIGHT_HOST_BUILD=$(realpath "$linux") scripts/build-windows.sh
+    cmake --build "$linux" -j"$(nproc)" --target drownlight drownlight-sim >/dev/null
+    echo "test-windows: built in $((SECONDS - started)) s"
+fi
 linux=$(realpath "$linux")
-DROWNLIGHT_WERROR=ON DROWNLIGHT_HOST_BUILD=$linux scripts/build-windows.sh
-cmake --build "$linux" -j"$(nproc)" --target drownlight drownlight-sim >/dev/null
 bin=$root/build-windows/exe/bin
 setup=$(ls "$root"/build-windows/drownlight-*-windows-x64-setup.exe)
-echo "test-windows: built in $((SECONDS - started)) s"
 
 # With wine64 alone, its program sits in Wine's library folder.
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
