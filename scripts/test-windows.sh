@@ -2,8 +2,9 @@
 # The Windows build's tests, under Wine (Debian's wine64) on a private Xvfb server with openbox.
 # Builds it first (scripts/build-windows.sh, warnings as errors), then:
 #
+#  - the system pieces' tests (system_tests.exe: UTF-8 file names, files replaced whole);
 #  - every scenario file through drownlight-sim.exe, byte for byte against the .expected files
-#    (one also from standard input);
+#    (one also from standard input and from a file named beyond ASCII);
 #  - the title window of drownlight.exe, pixel for pixel against the Linux program's;
 #  - a game played with real keys in drownlight.exe: it runs, pauses when another window takes
 #    the focus, saves its settings in the folder it was given (a name beyond ASCII) and records
@@ -56,6 +57,11 @@ mkdir "$WINEPREFIX"
 "$wine" wineboot --init >/dev/null 2>&1 || fail "Wine could not make its prefix"
 echo "test-windows: Wine ready after $((SECONDS - started)) s"
 
+# ---- The system pieces' own tests (UTF-8 file names, files replaced whole).
+"$wine" "$bin/system_tests.exe" >"$work/system_tests.txt" 2>&1 ||
+    fail "system_tests.exe: $(tail -n 30 "$work/system_tests.txt")"
+echo "windows system tests: $(grep -E '^\[  PASSED  \]' "$work/system_tests.txt")"
+
 # ---- Scenarios.
 printf '#!/bin/sh\nexec "%s" "%s" "$@"\n' "$wine" "$bin/drownlight-sim.exe" >"$work/sim-exe"
 chmod +x "$work/sim-exe"
@@ -73,7 +79,12 @@ mkdir "$work/stdin"
 (cd "$work/stdin" && "$work/sim-exe" <"$root/tests/scenarios/pause.scn" >out.txt) &&
     cmp -s "$work/stdin/out.txt" tests/scenarios/pause.expected ||
     { echo "windows scenario from standard input failed" >&2; failed=$((failed + 1)); }
-echo "windows scenarios: $((count - failed)) of $count passed (and standard input)"
+# A scenario file named beyond ASCII.
+cp tests/scenarios/pause.scn "$work/scénario Ω.scn"
+(cd "$work/stdin" && "$work/sim-exe" "$work/scénario Ω.scn" >named.txt) &&
+    cmp -s "$work/stdin/named.txt" tests/scenarios/pause.expected ||
+    { echo "windows scenario named beyond ASCII failed" >&2; failed=$((failed + 1)); }
+echo "windows scenarios: $((count - failed)) of $count passed (and from standard input, and from a file named beyond ASCII)"
 [ "$failed" -eq 0 ] || exit 1
 
 # ---- The programs in their windows. `program` starts drownlight.exe through Wine, or the Linux
