@@ -44,7 +44,7 @@ BOOL WINAPI OnConsoleEvent(DWORD event) {
     SDL_PushEvent(&wake);
     const auto deadline = std::chrono::steady_clock::now() + kGrace;
     while (uninterruptible.load() == 0 && std::chrono::steady_clock::now() < deadline) Sleep(10);
-    EndProgramNow(0);
+    EndProgramNow(StopStatus());
 }
 
 }  // namespace
@@ -58,8 +58,15 @@ int StopSignal() {
     return stopSignal.load();
 }
 
+int StopStatus() {
+    return StopSignal() == SIGINT ? 128 + SIGINT : 0;
+}
+
+// SDL's message box on Windows is the program's own window, in its own process: there are no
+// child processes to end.
+void KillChildProcesses() {}
+
 void EndProgramNow(int status) {
-    // The message box is the program's own window on Windows: it goes with the process.
     std::fflush(stderr);
     TerminateProcess(GetCurrentProcess(), static_cast<UINT>(status));
     ExitProcess(static_cast<UINT>(status));  // not reached

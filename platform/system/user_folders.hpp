@@ -15,4 +15,9 @@ enum class UserFolder {
 // POSIX systems the XDG base folders serve, app/command_line.hpp).
 std::string KnownUserFolder(UserFolder kind);
 
+// Whether the player may make files in `folder` now. On Windows the folder's rights decide,
+// which only trying tells (a folder in Program Files has no read-only mark, yet takes no file
+// from a program that is not elevated).
+bool MayWriteIn(const std::string& folder);
+
 }  // namespace drownlight

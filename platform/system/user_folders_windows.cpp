@@ -20,4 +20,16 @@ std::string KnownUserFolder(UserFolder kind) {
     return folder;
 }
 
+bool MayWriteIn(const std::string& folder) {
+    // A file of our own, made afresh and gone when closed.
+    const std::filesystem::path probe =
+        PathOf(folder) / (L".drownlight-" + std::to_wstring(GetCurrentProcessId()) + L".probe");
+    const HANDLE file = CreateFileW(
+        probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        FILE_ATTRIBUTE_TEMPORARY | FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_EXISTS;
+    CloseHandle(file);
+    return true;
+}
+
 }  // namespace drownlight
