@@ -262,13 +262,15 @@ printf '#!/bin/sh\ncd "%s" && exec "%s" "%s" "$@"\n' "$installed" "$wine" "$prog
     >"$work/installed-exe"
 chmod +x "$work/installed-exe"
 program=$work/installed-exe
-settings
-cp "$work/CFG.INI" "$installed/CFG.INI"
+printf '1,0,0,0,0,0' >"$installed/CFG.INI"  # rewritten in the game's own form by Start
+own_settings=1  # no --settings-dir: the game keeps them beside itself, where the player may write
 start_app
 to_options
 click "$options" 68 352  # Start saves the settings beside the program
 field=$(wait_window 498x376 15) || fail "the installed game did not start a game"
 end_game
+[ "$(cat "$installed/CFG.INI")" = "$(printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n')" ] ||
+    fail "the installed game did not save its settings beside itself"
 "$wine" "$installed/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
 # The uninstaller runs on from a copy of itself in the temporary folder.
 for _ in $(seq 300); do
@@ -278,6 +280,7 @@ done
 [ ! -e "$installed" ] || fail "the uninstaller left $(cd "$installed" && find . | tr '\n' ' ')"
 [ ! -e "$shortcut" ] || fail "the uninstaller left the Start-menu shortcut"
 "$wine" reg query "$key" >/dev/null 2>&1 && fail "the uninstaller left its registry entry"
+own_settings=
 echo "windows installer: installed, started, saved its settings, uninstalled"
 
 echo "test-windows: passed in $((SECONDS - started)) s"
