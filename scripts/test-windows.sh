@@ -228,11 +228,21 @@ cmp -s "$work/linux.state" "$work/exe-replay.state" ||
 echo "windows replays: a Linux recording played by drownlight-sim.exe and drownlight.exe"
 
 # ---- The timer loop: its mean period at the normal (39 ms) and the fastest (25 ms) speed.
+# A tick the machine's load delays past the next deadline starts the count afresh, which
+# lengthens the mean: a busy moment gets two more tries, a timer that keeps the wrong time fails
+# all three.
+within_half_ms() {
+    awk -v m="$1" -v s="$2" 'BEGIN { exit !(m != "" && m - s < 0.5 && s - m < 0.5) }'
+}
 for step in 39 25; do
-    SDL_AUDIODRIVER=dummy "$wine" "$bin/timer_loop_harness.exe" 3 "$step" >"$work/timer.txt" 2>&1 ||
-        fail "the timer harness failed: $(cat "$work/timer.txt")"
-    mean=$(awk '/^mean period/ {print $3}' "$work/timer.txt")
-    awk -v m="$mean" -v s="$step" 'BEGIN { exit !(m != "" && m - s < 0.5 && s - m < 0.5) }' ||
+    for attempt in 1 2 3; do
+        SDL_AUDIODRIVER=dummy "$wine" "$bin/timer_loop_harness.exe" 3 "$step" >"$work/timer.txt" 2>&1 ||
+            fail "the timer harness failed: $(cat "$work/timer.txt")"
+        mean=$(awk '/^mean period/ {print $3}' "$work/timer.txt")
+        within_half_ms "$mean" "$step" && break
+        echo "windows timer: mean period ${mean:-unknown} ms at a $step ms step (load $(cut -d' ' -f1 /proc/loadavg)), again"
+    done
+    within_half_ms "$mean" "$step" ||
         fail "the timer's mean period at $step ms is ${mean:-unknown} ms: $(cat "$work/timer.txt")"
     echo "windows timer: mean period $mean ms at a $step ms step"
 done

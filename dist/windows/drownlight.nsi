@@ -60,8 +60,7 @@ Section "Drownlight"
   CreateDirectory "$INSTDIR\licences"
   !insertmacro Files Install
   WriteUninstaller "$INSTDIR\uninstall.exe"
-  ; The game starts in its own folder: its settings are kept there or, as that folder is the
-  ; user's own, there they stay.
+  ; The folder is the user's own, so the game keeps its settings beside itself.
   CreateShortcut "$SMPROGRAMS\Drownlight.lnk" "$INSTDIR\drownlight.exe" "" \
                  "$INSTDIR\drownlight.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${NAME}"
