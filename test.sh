@@ -9,8 +9,8 @@ DROWNLIGHT_WERROR=ON scripts/build.sh
 # ---- The browser build: drownlight-sim in WebAssembly under node, and the page in chromium.
 scripts/test-web.sh
 
-# ---- The Windows build: cross-built with mingw-w64, tested under Wine (about 8 minutes the first
-# time, when it builds SDL2 and the text libraries from Debian's sources; they are kept after).
+# ---- The Windows build: cross-built with mingw-w64, tested under Wine (the first run also builds
+# SDL2 and the text libraries from Debian's sources; they are kept for the next).
 scripts/test-windows.sh
 
 # ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
