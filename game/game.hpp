@@ -193,6 +193,7 @@ struct Game {
     std::string WorkingDir;                 // the folder of the settings file
     bool ended = false;                     // the program has ended
     bool optionsStartRunning = false;       // the options screen's Start is running
+    bool unsavedChoicesTold = false;        // the player was told Start could not save
     // Where the player asked the settings to live (the command line); empty: the working
     // directory.
     std::string settingsDir;

@@ -355,9 +355,16 @@ void OKBtn_Click(Game& game) {
     game.optionsStartRunning = true;
 
     // 1-4. Save the choices and take them back from the file: the game runs with what is stored.
-    WriteSettings(game, ChoicesOnScreen(game));
+    // Choices the file cannot take (a full disk, a folder without write access) apply all the
+    // same, and the player is told.
+    const Settings choices = ChoicesOnScreen(game);
+    const bool saved = WriteSettings(game, choices);
     FalseEm(game);
-    LoadInVariables(game, 0);
+    if (saved) {
+        LoadInVariables(game, 0);
+    } else {
+        TakeUnsavedChoices(game, choices);
+    }
 
     // 5.
     AlertSequence(game);

@@ -3,14 +3,11 @@
 #include "screens/settings.hpp"
 
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "game/game.hpp"
+#include "platform/files.hpp"
 #include "platform/system/paths.hpp"
-#include "platform/system/replace_file.hpp"
 #include "screens/boxes.hpp"
 #include "screens/decimal.hpp"
 
@@ -23,6 +20,7 @@ namespace {
 constexpr const char* kFileName = "CFG.INI";
 constexpr const char* kCannotRead =
     "Cannot Find Or Access CFG.INI... Using 'Normal Default' settings.";
+constexpr const char* kCannotSave = "Cannot Save CFG.INI... Your choices apply to this game only.";
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -41,44 +39,14 @@ std::optional<double> Number(std::string_view s) {
     return ParseDecimal(s);
 }
 
-// A file the player made read-only is made writable again, so that Start can rewrite it.
-void MakeWritable(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status)) return;
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-}
-
-// The beginning of the file, at most kSettingsReadLimit bytes; nothing when it is missing, is
-// not a plain file (a folder, a pipe, a device) or cannot be read.
-std::optional<std::string> ReadBeginning(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kSettingsReadLimit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
-
-void ReplaceFile(const std::string& workingDir, const Settings& settings) {
-    // The new file is written beside the old one and then takes its place, so a full disk or an
-    // end of the program half way leaves the previous settings whole. Nothing is reported.
+bool SaveFile(const std::string& workingDir, const Settings& settings) {
+    // The new file takes the old one's place in one step (platform/files.hpp), so a full disk or
+    // an end of the program half way leaves the previous settings whole. A folder named for
+    // the settings is made when they are first saved.
     const fs::path folder = workingDir.empty() ? fs::path(".") : PathOf(workingDir);
-    const fs::path path = folder / kFileName;
-    MakeWritable(path);
-    // A folder named for the settings is made when they are first saved.
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-
-    // One temporary, always of the same name: a save cut short leaves at most that one file
-    // behind, and the next save takes it over.
-    const fs::path temporary = folder / (std::string(kFileName) + ".tmp");
     std::string error;
-    ReplaceFileWhole(path, temporary, FormatSettings(settings), error);
+    return files::MakeFolder(TextOf(folder), error) &&
+           files::ReplaceWhole(TextOf(folder / kFileName), FormatSettings(settings), error);
 }
 
 }  // namespace
@@ -136,20 +104,10 @@ ParsedSettings ParseSettings(std::string_view text) {
     return parsed;
 }
 
-void LoadInVariables(Game& game, std::int16_t Cknt) {
-    const SettingsText read = game.platform.ReadSettings([&game] {
-        // 1. The file lives in the current directory, whichever that is, unless the player
-        // named a folder for it.
-        std::error_code ec;
-        const fs::path folder = game.settingsDir.empty()
-                                    ? fs::current_path(ec)
-                                    : fs::absolute(PathOf(game.settingsDir), ec);
-        game.WorkingDir = ec ? std::string() : TextOf(folder);
-        const fs::path path = PathOf(game.WorkingDir) / kFileName;
-        MakeWritable(path);
-        return SettingsText{!ec, ReadBeginning(path)};
-    });
+namespace {
 
+// Steps 2 to 12 of the reader, on what was read.
+void TakeSettings(Game& game, const SettingsText& read, std::int16_t Cknt) {
     // 2-6. Read what can be read, remembering whether anything failed.
     ParsedSettings parsed;
     if (read.text) parsed = ParseSettings(*read.text);
@@ -189,8 +147,38 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
     if (Cknt == 1 && failed) game.platform.MessageBox("Drownlight", kCannotRead);
 }
 
-void WriteSettings(Game& game, const Settings& settings) {
-    game.platform.WriteSettings([&] { ReplaceFile(game.WorkingDir, settings); });
+}  // namespace
+
+void LoadInVariables(Game& game, std::int16_t Cknt) {
+    const SettingsText read = game.platform.ReadSettings([&game] {
+        // 1. The file lives in the current directory, whichever that is, unless the player
+        // named a folder for it.
+        std::error_code ec;
+        const fs::path folder = game.settingsDir.empty()
+                                    ? fs::current_path(ec)
+                                    : fs::absolute(PathOf(game.settingsDir), ec);
+        game.WorkingDir = ec ? std::string() : TextOf(folder);
+        const std::string path = TextOf(PathOf(game.WorkingDir) / kFileName);
+        files::MakeWritable(path);
+        return SettingsText{!ec, files::ReadBeginning(path, kSettingsReadLimit)};
+    });
+    TakeSettings(game, read, Cknt);
+}
+
+void TakeUnsavedChoices(Game& game, const Settings& choices) {
+    // Read back as the file would have been: through the window layer, so a recording keeps
+    // them like any read.
+    const SettingsText read = game.platform.ReadSettings([&choices] {
+        return SettingsText{true, FormatSettings(choices)};
+    });
+    TakeSettings(game, read, 0);
+    if (game.unsavedChoicesTold) return;
+    game.unsavedChoicesTold = true;
+    game.platform.MessageBox("Drownlight", kCannotSave);
+}
+
+bool WriteSettings(Game& game, const Settings& settings) {
+    return game.platform.WriteSettings([&] { return SaveFile(game.WorkingDir, settings); });
 }
 
 }  // namespace drownlight

@@ -52,7 +52,11 @@ ParsedSettings ParseSettings(std::string_view text);
 // LoadInVariables, which reads the file, is declared with the program's context in
 // game/game.hpp: the play field's load runs it too.
 
-// Replaces CFG.INI in the folder of the latest read with these values. Nothing is reported when
-// it cannot: the read that follows finds what is there.
-void WriteSettings(Game& game, const Settings& settings);
+// Replaces CFG.INI in the folder of the latest read with these values; false when it cannot
+// (a full disk, a folder without write access), which leaves the previous file whole.
+bool WriteSettings(Game& game, const Settings& settings);
+
+// Choices that could not be saved: taken as if read back from the file, so that they apply to
+// this game all the same, and the player is told once in the run that they were not saved.
+void TakeUnsavedChoices(Game& game, const Settings& choices);
 }  // namespace drownlight
