@@ -256,9 +256,6 @@ app_data=$("$wine" cmd /c echo %APPDATA% 2>/dev/null | tr -d '\r')
 installed=$(windows_path "$local_app_data\\Programs\\Drownlight")
 shortcut=$(windows_path "$app_data\\Microsoft\\Windows\\Start Menu\\Programs\\Drownlight.lnk")
 key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Drownlight'
-# Every run keeps the last game in the user's local application data (the title runs above).
-[ -s "$(windows_path "$local_app_data\\Drownlight\\last.replay")" ] ||
-    fail "the last game was not kept in %LOCALAPPDATA%\\Drownlight"
 "$wine" "$setup" /S >/dev/null 2>&1 || fail "the installer failed"
 for file in drownlight.exe drownlight-sim.exe SDL2.dll README.txt uninstall.exe \
     licences/SDL2.txt licences/FreeType.txt licences/HarfBuzz.txt licences/Liberation-fonts.txt; do
@@ -281,6 +278,10 @@ field=$(wait_window 498x376 15) || fail "the installed game did not start a game
 end_game
 [ "$(cat "$installed/CFG.INI")" = "$(printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n')" ] ||
     fail "the installed game did not save its settings beside itself"
+# Its game is kept in the user's local application data.
+kept=("$(windows_path "$local_app_data\\Drownlight\\replays")"/*.replay)
+[ ${#kept[@]} -eq 1 ] && [ -s "${kept[0]}" ] ||
+    fail "the game was not kept in %LOCALAPPDATA%\\Drownlight\\replays"
 "$wine" "$installed/uninstall.exe" /S >/dev/null 2>&1 || fail "the uninstaller failed"
 # The uninstaller runs on from a copy of itself in the temporary folder.
 for _ in $(seq 300); do
