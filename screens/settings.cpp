@@ -61,11 +61,6 @@ const Speed kSpeeds[5] = {
 };
 // clang-format on
 
-// The play options, in the file's lines 2 to 6.
-const Box kPlayOptions[5] = {BoxOf<&OptionsScreen::Check1>, BoxOf<&OptionsScreen::Hyperspc>,
-                             BoxOf<&OptionsScreen::Check3>, BoxOf<&OptionsScreen::Check4>,
-                             BoxOf<&OptionsScreen::Check5>};
-
 std::string FormatSettings(const Settings& settings) {
     auto line = [](std::optional<int> value) {
         return value ? " " + std::to_string(*value) + " \r\n" : std::string("\r\n");
@@ -80,7 +75,7 @@ ParsedSettings ParseSettings(std::string_view text) {
     std::size_t count = 0;
     bool allNumbers = true;
     auto take = [&](std::string_view field) {
-        if (count >= parsed.values.size()) return;  // values after the sixth are ignored
+        if (count >= parsed.values.size()) return;  // values after the last are ignored
         field = TrimBlanks(field);
         if (!field.empty()) {
             parsed.values[count] = Number(field);
@@ -106,28 +101,28 @@ ParsedSettings ParseSettings(std::string_view text) {
 
 namespace {
 
-// Steps 2 to 12 of the reader, on what was read.
+// What the reader does with the text it was given: the check boxes, the speed, the message.
 void TakeSettings(Game& game, const SettingsText& read, std::int16_t Cknt) {
-    // 2-6. Read what can be read, remembering whether anything failed.
+    // Read what can be read, remembering whether anything failed.
     ParsedSettings parsed;
     if (read.text) parsed = ParseSettings(*read.text);
     const bool failed = !read.folderFound || !parsed.complete;
 
-    // 7-8. "x0", then the stored speed; each box's handler clears the others.
+    // "x0", then the stored speed; each box's handler clears the others.
     game.SetValue(game.Options().DefSpeed(), 1);
     if (const auto& code = parsed.values[0]) {
         for (const Speed& speed : kSpeeds)
             if (*code == speed.code) game.SetValue(speed.box(game.Options()), 1);
     }
 
-    // 9. The play options: checked only by a value of exactly 1.
+    // The play options: checked only by a value of exactly 1.
     for (Box box : kPlayOptions) game.SetValue(box(game.Options()), 0);
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
         const auto& value = parsed.values[i + 1];
         if (value && *value == 1) game.SetValue(kPlayOptions[i](game.Options()), 1);
     }
 
-    // 10-11. The play field's speed from the speed boxes.
+    // The play field's speed from the speed boxes.
     State& s = game.state;
     s.PShValMax = 60;
     OptionsScreen& o = game.Options();
@@ -143,7 +138,7 @@ void TakeSettings(Game& game, const SettingsText& read, std::int16_t Cknt) {
         }
     }
 
-    // 12.
+    // Only the title screen's read tells the player of a missing or damaged file.
     if (Cknt == 1 && failed) game.platform.MessageBox("Drownlight", kCannotRead);
 }
 
@@ -151,7 +146,7 @@ void TakeSettings(Game& game, const SettingsText& read, std::int16_t Cknt) {
 
 void LoadInVariables(Game& game, std::int16_t Cknt) {
     const SettingsText read = game.platform.ReadSettings([&game] {
-        // 1. The file lives in the current directory, whichever that is, unless the player
+        // The file lives in the current directory, whichever that is, unless the player
         // named a folder for it.
         std::error_code ec;
         const fs::path folder = game.settingsDir.empty()

@@ -54,7 +54,7 @@ declare -A sources=(
   [settings]="screens/settings.cpp"
   [picture]="assets/resources.cpp"
   [wav]="platform/sdl/sdl_sound.cpp platform/headless/headless_platform.cpp"
-  [scenario]="app/scenario.cpp"
+  [scenario]="app/scenario.cpp app/scenario_commands.cpp app/scenario_json.cpp app/scenario_names.cpp"
   [replay]="platform/replay/replay_file.cpp platform/replay/replay_player.cpp"
 )
 

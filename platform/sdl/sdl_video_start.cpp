@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 
 namespace drownlight {
 

@@ -5,7 +5,7 @@
 
 #include <chrono>
 
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 
 namespace drownlight {
 
