@@ -84,6 +84,10 @@ cp tests/scenarios/pause.scn "$work/scénario Ω.scn"
 (cd "$work/stdin" && "$work/sim-exe" "$work/scénario Ω.scn" >named.txt) &&
     cmp -s "$work/stdin/named.txt" tests/scenarios/pause.expected ||
     { echo "windows scenario named beyond ASCII failed" >&2; failed=$((failed + 1)); }
+# The runner's spool files go when it ends.
+temporary=$("$wine" winepath -u "$("$wine" cmd /c echo %TEMP% 2>/dev/null | tr -d '\r')" 2>/dev/null)
+left=$(find "$temporary" -name 'drownlight-sim-*' 2>/dev/null | wc -l)
+[ "$left" -eq 0 ] || { echo "drownlight-sim.exe left $left spool files in $temporary" >&2; failed=$((failed + 1)); }
 echo "windows scenarios: $((count - failed)) of $count passed (and from standard input, and from a file named beyond ASCII)"
 [ "$failed" -eq 0 ] || exit 1
 
@@ -236,7 +240,7 @@ within_half_ms() {
 }
 for step in 39 25; do
     for attempt in 1 2 3; do
-        SDL_AUDIODRIVER=dummy "$wine" "$bin/timer_loop_harness.exe" 3 "$step" >"$work/timer.txt" 2>&1 ||
+        SDL_AUDIODRIVER=dummy "$wine" "$bin/timer_loop_harness.exe" 4 "$step" >"$work/timer.txt" 2>&1 ||
             fail "the timer harness failed: $(cat "$work/timer.txt")"
         mean=$(awk '/^mean period/ {print $3}' "$work/timer.txt")
         within_half_ms "$mean" "$step" && break
