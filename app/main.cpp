@@ -9,10 +9,10 @@
 #include "app/command_line.hpp"
 #include "app/replay_library.hpp"
 #include "app/replay_session.hpp"
+#include "platform/paths.hpp"
 #include "platform/sdl/program_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
-#include "platform/system/paths.hpp"
 #include "platform/system/standard_streams.hpp"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
+#include "platform/paths.hpp"
 #include "platform/system/arguments.hpp"
-#include "platform/system/paths.hpp"
 #include "platform/system/standard_streams.hpp"
 
 namespace {

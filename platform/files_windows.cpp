@@ -15,7 +15,7 @@
 #include <filesystem>
 
 #include "platform/files.hpp"
-#include "platform/system/paths.hpp"
+#include "platform/paths.hpp"
 
 namespace drownlight::files {
 

@@ -7,7 +7,7 @@
 
 #include "game/game.hpp"
 #include "platform/files.hpp"
-#include "platform/system/paths.hpp"
+#include "platform/paths.hpp"
 #include "screens/boxes.hpp"
 #include "screens/decimal.hpp"
 

@@ -4,7 +4,7 @@
 #include <knownfolders.h>
 #include <shlobj.h>
 
-#include "platform/system/paths.hpp"
+#include "platform/paths.hpp"
 #include "platform/system/user_folders.hpp"
 
 namespace drownlight {

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/files.hpp"
-#include "platform/system/paths.hpp"
+#include "platform/paths.hpp"
 
 namespace drownlight {
 namespace {

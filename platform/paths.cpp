@@ -1,4 +1,4 @@
-#include "platform/system/paths.hpp"
+#include "platform/paths.hpp"
 
 namespace drownlight {
 
