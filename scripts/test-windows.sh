@@ -238,6 +238,9 @@ echo "windows replays: a Linux recording played by drownlight-sim.exe and drownl
 within_half_ms() {
     awk -v m="$1" -v s="$2" 'BEGIN { exit !(m != "" && m - s < 0.5 && s - m < 0.5) }'
 }
+# A first run in a fresh prefix pays for Wine's first window and fonts inside its ticks: it
+# only warms up.
+SDL_AUDIODRIVER=dummy "$wine" "$bin/timer_loop_harness.exe" 1 39 >/dev/null 2>&1
 for step in 39 25; do
     for attempt in 1 2 3; do
         SDL_AUDIODRIVER=dummy "$wine" "$bin/timer_loop_harness.exe" 4 "$step" >"$work/timer.txt" 2>&1 ||
