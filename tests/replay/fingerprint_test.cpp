@@ -24,6 +24,11 @@ constexpr NotRules kNotRules[] = {
     {"app/", "entry points, the command line, scenarios and replays; Program is the rules' part"},
     {"assets/", "pictures, sounds and fonts: what is drawn and heard, not what happens"},
     {"platform/files.", "file input and output: a port changes it, the settings' values are rules"},
+    {"platform/files_windows.", "the file helpers' Windows branch"},
+    {"platform/paths.", "file names as UTF-8 text"},
+    {"platform/system/",
+     "what differs between systems: the command line, the standard streams, the user's "
+     "folders, the runner's spool"},
     {"platform/headless/", "the virtual window layer behind drownlight-sim and the tests"},
     {"platform/hit_test.",
      "what the backends make of the mouse: the clicks they hand over are recorded"},
@@ -33,6 +38,7 @@ constexpr NotRules kNotRules[] = {
      "what the backends make of keys and pads on the title and options screens: the clicks they "
      "hand over are recorded"},
     {"platform/monotonic_clock.", "the backends' clock: the readings the game takes are recorded"},
+    {"platform/monotonic_clock_windows.", "the clock's Windows branch, recorded alike"},
     {"platform/pixel_scale.", "twips to pixels, for drawing and the mouse"},
     {"platform/sound_length.",
      "how long the backends wait for a sound: the clock readings are recorded"},
