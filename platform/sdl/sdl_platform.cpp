@@ -710,7 +710,7 @@ std::int64_t SdlPlatform::ReadMenuPad() {
 void SdlPlatform::Run(const LoopHooks& hooks) {
     std::int64_t next = -1;  // the timer's next deadline, ns; -1 while it is stopped
     int running = 0;         // the interval it runs at
-    // When to read the pad for the title or options screen; -1 at every turn of the loop.
+    // When to read the pad for the title or options screen; -1: look at every turn of the loop.
     std::int64_t padNext = -1;
     PaintAll();
     ReturnFreedMemory();  // what making the first screens took and let go
