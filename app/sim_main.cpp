@@ -2,10 +2,15 @@
 // drownlight-sim --replay FILE [--dump-at TICK]... [--dump-each-tick]: plays a recording.
 #include <fstream>
 #include <iostream>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
+#include "platform/paths.hpp"
+#include "platform/system/arguments.hpp"
+#include "platform/system/standard_streams.hpp"
 
 namespace {
 
@@ -32,8 +37,11 @@ constexpr const char* kTryHelp = "Try 'drownlight-sim --help' for more informati
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2) {
-        const std::string_view arg = argv[1];
+    // The output is compared byte for byte, and a CR in a scenario line belongs to it.
+    drownlight::BinaryStandardStreams();
+    const std::vector<std::string> args = drownlight::Utf8Arguments(argc, argv);
+    if (args.size() == 1) {
+        const std::string_view arg = args[0];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -44,26 +52,26 @@ int main(int argc, char** argv) {
         }
     }
     std::string error;
-    if (const auto replay = drownlight::ParseSimReplay({argv + 1, argv + argc}, error)) {
+    if (const auto replay = drownlight::ParseSimReplay(args, error)) {
         if (!error.empty()) {
             std::cerr << "drownlight-sim: " << error << '\n' << kTryHelp << '\n';
             return 1;
         }
         return drownlight::RunSimReplay(*replay, std::cout, std::cerr);
     }
-    if (argc > 2) {
+    if (args.size() > 1) {
         std::cerr << "drownlight-sim: one scenario file at most\n" << kTryHelp << '\n';
         return 1;
     }
-    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "drownlight-sim: unknown option '" << argv[1] << "'\n" << kTryHelp << '\n';
+    if (args.size() == 1 && args[0].size() > 1 && args[0][0] == '-') {
+        std::cerr << "drownlight-sim: unknown option '" << args[0] << "'\n" << kTryHelp << '\n';
         return 1;
     }
     drownlight::ScenarioRunner runner;
-    if (argc == 1) return runner.Run(std::cin, std::cout, std::cerr);
-    std::ifstream file(argv[1]);
+    if (args.empty()) return runner.Run(std::cin, std::cout, std::cerr);
+    std::ifstream file(drownlight::PathOf(args[0]), std::ios::binary);
     if (!file) {
-        std::cerr << "drownlight-sim: cannot open " << argv[1] << '\n';
+        std::cerr << "drownlight-sim: cannot open " << args[0] << '\n';
         return 1;
     }
     return runner.Run(file, std::cout, std::cerr);

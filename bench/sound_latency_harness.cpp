@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "assets/resources.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_sound.hpp"
+#include "sound/sounds.hpp"
 
 using namespace drownlight;
 
@@ -44,14 +45,14 @@ int main(int argc, char** argv) {
     // the audio thread and not itself.
     setpriority(PRIO_PROCESS, 0, -20);
 
-    const int numbers[] = {1, 16, 17, 18, 19, 20, 21};
     SDL_AudioSpec format{};
     format.freq = 44100;
     format.format = AUDIO_S16SYS;
     format.channels = 2;
     std::vector<double> latencies, gaps;
     for (int i = 0; i < plays; ++i) {
-        const auto wav = SoundResource(numbers[i % 7]);
+        const auto wav =
+            SoundResource(sounds::kAll[static_cast<std::size_t>(i) % sounds::kAll.size()]);
         if (wav.empty()) continue;
         // The whole sound on the device (the disk driver takes the format asked for): the thread
         // may take its first buffer before Play has even returned.

@@ -2,14 +2,12 @@
 // speed, each tick drifting the thirteen mines and drawing the frame (the game's sequences, which
 // hold a tick on purpose, are left out), and reports how well the ticks keep time and what they
 // cost: the mean tick period, the 99th percentile of each period's distance from the interval, and
-// the processor time used. (With the timer stopped the loop waits for the display alone and
-// nothing ends the wait here: the processor idle on the title is start_memory_harness.sh's.)
+// the processor time used. (With the timer stopped the loop waits for the display alone, and on X
+// nothing here would end that wait: the processor idle on the title is start_memory_harness.sh's.)
 //
 //   timer_loop_harness [seconds=5] [interval=39]     (HARNESS_DEBUG=1 lists the late ticks)
 //
 // Needs a display, or SDL_VIDEODRIVER=dummy.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -17,23 +15,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/processor_time.hpp"
 #include "bench/running_game.hpp"
 #include "game/mines.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-
-namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace drownlight;
@@ -54,7 +40,7 @@ int main(int argc, char** argv) {
     std::vector<std::int64_t> ticks;
     const std::int64_t start = MonotonicNs();
     const std::int64_t end = start + static_cast<std::int64_t>(seconds * 1e9);
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::ProcessorSeconds();
     bool stop = false;
     platform.Run({[&] { return stop; }, [&] { return interval; },
                   [&] {
@@ -65,7 +51,7 @@ int main(int argc, char** argv) {
                       stop = ticks.back() >= end;
                   }});
     const double wall = static_cast<double>(MonotonicNs() - start) / 1e9;
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = bench::ProcessorSeconds() - cpuStart;
 
     std::vector<double> periods, deviations;
     for (std::size_t i = 1; i < ticks.size(); ++i) {

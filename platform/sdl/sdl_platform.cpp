@@ -1,23 +1,28 @@
 #include "platform/sdl/sdl_platform.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <thread>
 
 #include "assets/resources.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/hit_test.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/quiet_libraries.hpp"
-#include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_event_wait.hpp"
 #include "platform/sdl/sdl_keys.hpp"
+#include "platform/sdl/sdl_video_start.hpp"
 #include "platform/sdl/stop_signals.hpp"
 #include "platform/sdl/x11_display.hpp"
+#include "platform/sound_length.hpp"
 
 namespace drownlight {
 
@@ -27,6 +32,9 @@ namespace {
 constexpr const char* kPlayField = "PlayFld";
 // The class of the game's windows, as the menu entry names it.
 constexpr const char* kWindowClass = "drownlight";
+// A box shown for a while is looked at this often, and its process looked for this many times.
+constexpr std::int64_t kBoxLookMs = 10;
+constexpr int kBoxLooks = 300;
 // SDL settles a change of keyboard focus on X only when events are next read, a little later:
 // for a while after the display sent something, the loop looks up four times a second even
 // with nothing due. Otherwise it sleeps until the display or the timer wakes it.
@@ -68,68 +76,14 @@ void ReturnFreedMemory() {
 #endif
 }
 
-// SDL opens X's input method as its video starts, and Xlib's own input method then reads the
-// locale's whole table of compose sequences (thousands of lines, read a character at a time):
-// about half of the processor time SDL's start takes on X. The game takes keys, never typed
-// text, so while the video starts that table is an empty file; the setting is put back after.
-class NoComposeTable {
-  public:
-    NoComposeTable() {
-#if defined(__unix__)
-        const char* old = std::getenv(kName);
-        had_ = old != nullptr;
-        if (had_) old_ = old;
-        ::setenv(kName, "/dev/null", 1);
-#endif
-    }
-    ~NoComposeTable() {
-#if defined(__unix__)
-        if (had_)
-            ::setenv(kName, old_.c_str(), 1);
-        else
-            ::unsetenv(kName);
-#endif
-    }
-    NoComposeTable(const NoComposeTable&) = delete;
-    NoComposeTable& operator=(const NoComposeTable&) = delete;
-
-  private:
-    static constexpr const char* kName = "XCOMPOSEFILE";
-    std::string old_;
-    bool had_ = false;
-};
-
-// Starts SDL's video on the display the environment names. With DISPLAY set that is X alone:
-// SDL would otherwise take a failed connection for a missing server and go on to a driver
-// without a screen. A connection fails while an X server resets, which Xvfb and others do when
-// their last client leaves, so a program started just as another ends is refused: it tries
-// again for a few seconds. Without X, Wayland is tried only where it can be reached (the
-// attempt itself complains about a missing XDG_RUNTIME_DIR on standard error).
-bool InitVideo(std::string& error) {
-    constexpr int kAttempts = 30;
-    constexpr std::int64_t kRetryNs = 100000000;
-    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
-    const char* display = SDL_getenv("DISPLAY");
-    const bool x11 = !(asked && *asked) && display && *display;
-    if (x11) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
-    } else if (!(asked && *asked) && !SDL_getenv("WAYLAND_DISPLAY") &&
-               !SDL_getenv("WAYLAND_SOCKET") && !SDL_getenv("XDG_RUNTIME_DIR")) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm,offscreen");
-    }
-    const NoComposeTable noCompose;
-    for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
-        if (!x11) {
-            error = SDL_GetError();
-            return false;
-        }
-        if (attempt == kAttempts) {
-            error = std::string("no X server answers on ") + display;
-            return false;
-        }
-        SleepUntilNs(MonotonicNs() + kRetryNs);
-    }
-    return true;
+// The channel order of a window's pixels, when the painter can draw into them as they are: 32
+// bits a pixel, 8 bits a colour.
+std::optional<ChannelOrder> OrderOf(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+    if (!f || f->BytesPerPixel != 4 || f->Rloss != 0 || f->Gloss != 0 || f->Bloss != 0 ||
+        f->Rshift % 8 != 0 || f->Gshift % 8 != 0 || f->Bshift % 8 != 0)
+        return std::nullopt;
+    return ChannelOrder{f->Rshift, f->Gshift, f->Bshift, f->Amask};
 }
 
 bool DriverIs(const std::string& driver, std::initializer_list<const char*> names) {
@@ -146,10 +100,13 @@ SdlPlatform::ScreenWindow::~ScreenWindow() {
 }
 
 void SdlPlatform::ScreenWindow::Release() {
-    painter.reset();  // its textures belong to the renderer
+    painter.reset();
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     surface = nullptr;
+    std::vector<std::uint32_t>().swap(frame);
     fresh = true;
 }
 
@@ -165,8 +122,9 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::Close() {
     windows_.clear();
     joystick_.reset();
+    menus_.reset();
     sound_.reset();
-    fonts_.reset();
+    text_.reset();
     if (coinCursor_) SDL_FreeCursor(coinCursor_);
     if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
     if (icon_) SDL_FreeSurface(icon_);
@@ -189,7 +147,7 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
     SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     QuietLibraries();
-    if (!InitVideo(error)) return false;
+    if (!StartVideo(error)) return false;
     videoInitialised_ = true;
     const char* current = SDL_GetCurrentVideoDriver();
     driver_ = current ? current : "";
@@ -231,9 +189,10 @@ bool SdlPlatform::Open(std::string& error) {
     if (!accelerated_)
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 
-    fonts_ = std::make_unique<FontCache>();
+    text_ = std::make_unique<SdlTextRaster>();
     sound_ = std::make_unique<SdlSound>();
     joystick_ = std::make_unique<SdlJoystickDevice>();
+    menus_ = std::make_unique<SdlMenuInput>();
     icon_ = PictureSurface(pictures::Emblem);
     if (SDL_Surface* coin = PictureSurface(pictures::CoinPointer)) {
         // The coin's hot spot is its centre: the coin goes into the slot.
@@ -283,8 +242,8 @@ void SdlPlatform::MakeWindow(ScreenWindow& w) {
     w.height = scale_.Span(0, s.ClientHeight);
     w.x = desktop_.x + static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
     w.y = desktop_.y + static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
-    // Made hidden, fixed in size; Sync shows it. Its pixels, renderer and painter are made when
-    // it is first drawn.
+    // Made hidden, fixed in size; Sync shows it. Its pixels and painter are made when it is
+    // first drawn.
     w.window = SDL_CreateWindow(caption_.c_str(), w.x, w.y, std::max(w.width, 1),
                                 std::max(w.height, 1), SDL_WINDOW_HIDDEN);
     if (!w.window) return;
@@ -294,7 +253,8 @@ void SdlPlatform::MakeWindow(ScreenWindow& w) {
 }
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
-    if (pressedScreen_ == &screen) pressedScreen_ = nullptr;
+    clicks_.Forget(screen);
+    if (menus_) menus_->Forget(screen);
     windows_.erase(&screen);
     ReturnFreedMemory();
 }
@@ -327,6 +287,7 @@ void SdlPlatform::Sync(ScreenWindow& w) {
             Show(w);
             w.fresh = true;
         } else {
+            if (menus_) menus_->Forget(*w.screen);
             SDL_HideWindow(w.window);
             Shrink(w);
         }
@@ -405,11 +366,9 @@ bool SdlPlatform::Layout(ScreenWindow& w) {
         SDL_Surface* surface = SDL_GetWindowSurface(w.window);
         if (!surface) return false;
         if (surface != w.surface || surface->w != w.outputW || surface->h != w.outputH) {
-            // New pixels (first drawing, or a new size): a renderer of their own.
+            // New pixels (first drawing, or a new size): all of them drawn afresh.
             w.Release();
             w.surface = surface;
-            w.renderer = SDL_CreateSoftwareRenderer(surface);
-            if (!w.renderer) return false;
         }
         width = surface->w;
         height = surface->h;
@@ -428,13 +387,23 @@ bool SdlPlatform::Layout(ScreenWindow& w) {
     w.outputW = width;
     w.outputH = height;
     if (!w.painter || fit.scale != w.drawScale.scale) {
-        w.painter.reset();
         w.drawScale = fit;
-        const Uint32 format =
-            w.surface ? w.surface->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-        w.painter = std::make_unique<ScreenPainter>(w.renderer, fit, *fonts_, format);
+        w.painter = std::make_unique<ScreenPainter>(fit, *text_);
     }
-    SDL_RenderSetViewport(w.renderer, &w.area);
+    // The painter draws into the window's own pixels where it can; otherwise into a frame of the
+    // screen's own, copied to the window (pixels of another make) or streamed to the renderer.
+    std::vector<std::uint32_t>().swap(w.frame);
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    w.texture = nullptr;
+    if (accelerated_ || !OrderOf(w.surface)) {
+        w.frame.assign(static_cast<std::size_t>(std::max(cw, 1)) * std::max(ch, 1), 0);
+        if (accelerated_) {
+            w.texture =
+                SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  std::max(cw, 1), std::max(ch, 1));
+            if (!w.texture) return false;
+        }
+    }
     w.fresh = true;
     return true;
 }
@@ -446,35 +415,54 @@ void SdlPlatform::Paint(ScreenWindow& w) {
         w.painter->Invalidate();
         if (bars && w.surface) SDL_FillRect(w.surface, nullptr, 0);  // black around the screen
     }
+    const SDL_Rect& a = w.area;
+    PixelTarget target{reinterpret_cast<std::uint8_t*>(w.frame.data()), a.w * 4, a.w, a.h,
+                       kDesktopOrder};
+    const bool direct = w.frame.empty();
+    if (direct) {
+        if (SDL_MUSTLOCK(w.surface) && SDL_LockSurface(w.surface) != 0) return;
+        target.pixels = static_cast<std::uint8_t*>(w.surface->pixels) +
+                        static_cast<std::ptrdiff_t>(a.y) * w.surface->pitch + a.x * 4;
+        target.pitch = w.surface->pitch;
+        target.order = *OrderOf(w.surface);
+    }
+    const std::vector<PixelBox>& drawn = w.painter->Paint(*w.screen, target);
+    if (direct && SDL_MUSTLOCK(w.surface)) SDL_UnlockSurface(w.surface);
+    if (drawn.empty() && !w.fresh) return;
+
     if (accelerated_) {
-        // The painter draws whole frames here: what such a renderer shows after a present is
-        // not kept. The black bars go around the screen after it.
-        if (w.painter->Paint(*w.screen).empty()) return;
-        if (bars) {
-            const SDL_Rect& a = w.area;
-            const SDL_Rect sides[] = {{0, 0, w.outputW, a.y},
-                                      {0, a.y + a.h, w.outputW, w.outputH - a.y - a.h},
-                                      {0, a.y, a.x, a.h},
-                                      {a.x + a.w, a.y, w.outputW - a.x - a.w, a.h}};
-            SDL_RenderSetViewport(w.renderer, nullptr);
-            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-            SDL_RenderFillRects(w.renderer, sides, 4);
-            SDL_RenderSetViewport(w.renderer, &w.area);
+        // What such a renderer shows after a present is not kept: the changed boxes go into
+        // the texture, and the whole window is drawn from it, black around.
+        for (const PixelBox& b : drawn) {
+            const SDL_Rect r{b.x, b.y, b.w, b.h};
+            SDL_UpdateTexture(w.texture, &r,
+                              w.frame.data() + static_cast<std::ptrdiff_t>(b.y) * a.w + b.x,
+                              a.w * 4);
         }
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        SDL_RenderCopy(w.renderer, w.texture, nullptr, &a);
         SDL_RenderPresent(w.renderer);
         w.fresh = false;
         return;
     }
-    const std::vector<SDL_Rect>& drawn = w.painter->Paint(*w.screen);
-    SDL_RenderFlush(w.renderer);
+    if (!direct) {
+        // Pixels of another make: SDL converts the boxes drawn as it copies them.
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(w.frame.data(), a.w, a.h, 32,
+                                                                a.w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!frame) return;
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        for (const PixelBox& b : drawn) {
+            SDL_Rect from{b.x, b.y, b.w, b.h}, to{a.x + b.x, a.y + b.y, b.w, b.h};
+            SDL_BlitSurface(frame, &from, w.surface, &to);
+        }
+        SDL_FreeSurface(frame);
+    }
     if (w.fresh) {
         SDL_UpdateWindowSurface(w.window);
-    } else if (!drawn.empty()) {
-        std::vector<SDL_Rect> rects(drawn);
-        for (SDL_Rect& r : rects) {
-            r.x += w.area.x;
-            r.y += w.area.y;
-        }
+    } else {
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : drawn) rects.push_back(SDL_Rect{a.x + b.x, a.y + b.y, b.w, b.h});
         SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
     }
     w.fresh = false;
@@ -502,7 +490,7 @@ int SdlPlatform::DrawScale(const Screen& screen) const {
                                                               : found->second->drawScale.scale;
 }
 
-const std::vector<SDL_Rect>* SdlPlatform::LastDrawn(const Screen& screen) const {
+const std::vector<PixelBox>* SdlPlatform::LastDrawn(const Screen& screen) const {
     const auto found = windows_.find(&screen);
     return found == windows_.end() || !found->second->painter ? nullptr
                                                               : &found->second->painter->Drawn();
@@ -526,23 +514,14 @@ bool SdlPlatform::IsPlayField(const ScreenWindow* w) const {
     return w && w->screen->Name == kPlayField;
 }
 
+bool SdlPlatform::IsShownPlayField(const ScreenWindow* w) const {
+    return IsPlayField(w) && w->screen->Visible;
+}
+
 int SdlPlatform::HitTest(const ScreenWindow& w, int x, int y) const {
-    // In window pixels, converted as the drawing does, so what is hit is what is seen.
-    const Screen& screen = *w.screen;
-    const PixelScale scale = w.painter ? w.drawScale : scale_;
-    if (w.painter) {
-        x -= w.area.x;
-        y -= w.area.y;
-    }
-    for (int i = static_cast<int>(screen.Elements.size()) - 1; i >= 0; --i) {
-        const Element& e = screen.at(i);  // the last drawn lies on top
-        if (!e.Visible || (e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox))
-            continue;
-        if (x >= scale.Px(e.Left) && x < scale.Px(e.Left + e.Width) && y >= scale.Px(e.Top) &&
-            y < scale.Px(e.Top + e.Height))
-            return i;
-    }
-    return -1;
+    // Window pixels to the screen's drawing, wherever it lies in its window and at its scale.
+    if (!w.painter) return drownlight::HitTest(*w.screen, scale_, x, y);
+    return drownlight::HitTest(*w.screen, w.drawScale, x - w.area.x, y - w.area.y);
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -556,8 +535,15 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         repeat_.Release(code);
         return;
     }
-    // Keys are the play field's; the other screens take none (unless a playback asked for all).
-    if (!keysFromEveryWindow_ && !IsPlayField(FindWindow(key.windowID))) return;
+    // Keys are the shown play field's (all of them during a playback); the title and options
+    // screens take theirs as a dialog does. A key that reaches a window its screen has just
+    // hidden goes nowhere.
+    ScreenWindow* w = FindWindow(key.windowID);
+    if (!keysFromEveryWindow_ && !IsShownPlayField(w)) {
+        if (w && !IsPlayField(w) && w->screen->Visible && menus_)
+            menus_->Key(*w->screen, code, key, sink_);
+        return;
+    }
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(code);
@@ -585,7 +571,7 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
     const int hit = HitTest(*w, x, y);
     switch (event.type) {
         case SDL_MOUSEMOTION: {
-            const bool coin = hit >= 0 && screen.at(hit).PointerOver;
+            const bool coin = CoinPointerOver(screen, hit);
             if (coin != coinShown_) {
                 coinShown_ = coin;
                 // A desktop without colour pointers keeps its own.
@@ -594,17 +580,13 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            pressedScreen_ = &screen;
-            pressedIndex_ = hit;
+            clicks_.Press(screen, hit);
+            if (!IsPlayField(w) && menus_) menus_->PointerDown(screen, hit);
             break;
-        case SDL_MOUSEBUTTONUP: {
-            // A click is a press and a release on the same button or check box.
-            const bool click = pressedScreen_ == &screen && hit >= 0 && hit == pressedIndex_;
-            pressedScreen_ = nullptr;
-            pressedIndex_ = -1;
-            if (click && sink_) sink_->OnClick(screen, hit);
+        case SDL_MOUSEBUTTONUP:
+            if (const int clicked = clicks_.Release(screen, hit); clicked >= 0 && sink_)
+                sink_->OnClick(screen, clicked);
             break;
-        }
         default:
             break;
     }
@@ -660,7 +642,7 @@ void SdlPlatform::RepeatKeys() {
     if (repeat_.Deadline() < 0) return;
     SDL_Window* focus = SDL_GetKeyboardFocus();
     const ScreenWindow* focused = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
-    if (!IsPlayField(focused)) {
+    if (!IsShownPlayField(focused)) {
         repeat_.ReleaseAll();
         return;
     }
@@ -731,9 +713,21 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
     if (DrainEvents()) PaintAll();
 }
 
+std::int64_t SdlPlatform::ReadMenuPad() {
+    if (!menus_ || keysFromEveryWindow_) return -1;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    ScreenWindow* w = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
+    Screen* screen = w && w->shown && !IsPlayField(w) ? w->screen : nullptr;
+    const std::int64_t next = menus_->ReadPad(screen, MonotonicNs(), sink_);
+    if (screen) PaintAll();  // what the pad moved or pressed
+    return next;
+}
+
 void SdlPlatform::Run(const LoopHooks& hooks) {
     std::int64_t next = -1;  // the timer's next deadline, ns; -1 while it is stopped
     int running = 0;         // the interval it runs at
+    // When to read the pad for the title or options screen; -1: look at every turn of the loop.
+    std::int64_t padNext = -1;
     PaintAll();
     ReturnFreedMemory();  // what making the first screens took and let go
     while (!hooks.finished()) {
@@ -758,10 +752,16 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
+        if (padNext < 0 || MonotonicNs() >= padNext) {
+            padNext = ReadMenuPad();
+            if (hooks.finished()) break;
+        }
+
         std::int64_t deadline = next;
         auto wakeAt = [&deadline](std::int64_t ns) {
             if (ns >= 0) deadline = deadline < 0 ? ns : std::min(deadline, ns);
         };
+        wakeAt(padNext);
         if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0)
             wakeAt(repeatMs * 1000000);
         // The sound device rests once it has played everything, so that its thread does not
@@ -791,12 +791,41 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
     const std::string caption = title.empty() ? caption_ : title;
     const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
     const MessageBoxWatch watch(caption);
+    // A, B, Start or Back on the pad answer it as Enter does.
+    const auto pad = menus_ ? menus_->AnswerBoxWithPad([&watch] { watch.Answer(); }) : nullptr;
     // A box taken down by a stop signal is no failure to show it; one that another program
     // destroyed counts as answered.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
                                  parent) != 0 &&
         StopSignal() == 0 && !watch.Destroyed())
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+void SdlPlatform::MessageBoxFor(const std::string& title, const std::string& text,
+                                std::int64_t ms) {
+    // SDL's boxes cannot be taken down by the program that shows them: on X (and under
+    // Wayland, through zenity) SDL shows them from a process of its own, which is ended when the
+    // time is up. The box is shown from a thread of its own meanwhile.
+    const std::string caption = title.empty() ? caption_ : title;
+    const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
+    std::atomic<bool> done{false};
+    std::thread shower([&] {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                 nullptr);
+        // A box taken down leaves SDL's error text in this thread's storage, which SDL frees
+        // for its own threads only.
+        SDL_TLSCleanup();
+        done = true;
+    });
+    const std::int64_t due = NowMs() + ms;
+    while (!done && NowMs() < due) SleepUntilMs(std::min(due, NowMs() + kBoxLookMs));
+    // Its process may not be there yet: looked for until the box is gone. A box SDL shows in
+    // this process waits for the viewer.
+    for (int look = 0; look < kBoxLooks && !done; ++look) {
+        KillChildProcesses();
+        SleepUntilMs(NowMs() + kBoxLookMs);
+    }
+    shower.join();
 }
 
 bool SdlPlatform::MovePointer(const Screen& screen, int x, int y) {
@@ -842,7 +871,7 @@ void SdlPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
     if (sound_) {
         sound_->Play(wav, wait);
     } else if (wait) {
-        SleepUntilNs(MonotonicNs() + HeadlessPlatform::SoundLengthMs(wav) * 1000000);
+        SleepUntilNs(MonotonicNs() + SoundLengthMs(wav) * 1000000);
     }
 }
 

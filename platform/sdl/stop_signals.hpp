@@ -4,7 +4,8 @@
 // close request. Where the program cannot take it (a message box is up, or one of the game's
 // sequences runs on), it ends at once, or after a second's grace (an alarm), and takes any
 // process of its own with it: SDL shows the message box on X from a child process, which would
-// otherwise stay on screen orphaned. No thread is needed for any of it.
+// otherwise stay on screen orphaned. On POSIX systems no thread is needed for any of it (on
+// Windows the system runs the console handler on a thread of its own).
 #pragma once
 
 namespace drownlight {

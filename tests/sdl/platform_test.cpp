@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "assets/resources.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "sound/wave.hpp"
-#include "tests/sdl/canvas.hpp"
+#include "sound/sounds.hpp"
+#include "tests/sdl/dummy_video.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -175,6 +175,13 @@ TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Key(field, SDL_SCANCODE_PAUSE);
     platform.PumpEvents();
     EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32, 19, 19}));
+
+    // A key that reaches the play field's window after its screen was hidden goes nowhere: the
+    // desktop hands over keys only from the play field the player sees.
+    field.Visible = false;
+    Key(field, SDL_SCANCODE_LEFT);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.keys.size(), 5u);
 }
 
 // The play field losing the focus or being minimised is told to the program. (The held key's
@@ -249,6 +256,7 @@ TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) 
 
 TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
     Screen options = MakeScreen("Options", 7395, 6495);
+    options.Visible = true;
     Element box;
     box.Kind = ElementKind::CheckBox;
     box.Left = 360;
@@ -290,6 +298,12 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
 
     options.Elements[0].Visible = false;  // a hidden check box takes no click
     click(50, 285);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.clicks.size(), 2u);
+
+    // Nor does a screen hidden by the handler of a click before, its window still up.
+    options.Visible = false;
+    click(25, 285);
     platform.PumpEvents();
     EXPECT_EQ(sink.clicks.size(), 2u);
 }

@@ -3,7 +3,8 @@
 // settings once; the title screen appears in place; Start opens the options screen; Start there
 // runs the alert and begins a game; the mines move; an arrow key moves the sub; Pause stops the
 // field; a reload keeps the settings; the console shows no error. Prints the time to the title
-// screen and the tick period's figures (over DROWNLIGHT_TICK_SECONDS of play, 4 unless set). With
+// screen, the tick period's figures and the drawing's cost a frame (over DROWNLIGHT_TICK_SECONDS
+// of play, 4 unless set). With
 // SCREENSHOT_DIR, writes web-title.png, web-options.png and web-playfield.png there.
 import fs from "node:fs";
 import http from "node:http";
@@ -198,9 +199,15 @@ try {
 
   // The tick's period over a few seconds of play (the game may end meanwhile).
   step = "ticks";
-  const gapsBefore = (await describe()).tickGaps.length;
+  const playing = await describe();
+  const gapsBefore = playing.tickGaps.length;
   await sleep(1000 * Number(process.env.DROWNLIGHT_TICK_SECONDS || 4));
-  const gaps = (await describe()).tickGaps.slice(gapsBefore);
+  const played = await describe();
+  const gaps = played.tickGaps.slice(gapsBefore);
+  const paints = played.paints - playing.paints;
+  if (paints > 0)
+    console.log(`drawing: ${((played.paintMs - playing.paintMs) / paints).toFixed(3)} ms a ` +
+                `frame over ${paints} frames (drawn and put on the canvas)`);
   if (gaps.length > 10) {
     const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
     const deviations = gaps.map((g) => Math.abs(g - 39)).sort((a, b) => a - b);
