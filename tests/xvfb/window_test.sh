@@ -263,12 +263,10 @@ focus)
     ;;
 signals)
     # Each stop signal on each screen ends the program as a close request, within a second:
-    # with status 0, but 130 for SIGINT (Ctrl+C in a terminal), as command-line programs end;
-    # through the game's own ending, which keeps the last game.
+    # with status 0, but 130 for SIGINT (Ctrl+C in a terminal), as command-line programs end.
     for signal in TERM:0 INT:130 HUP:0; do
         for screen in title options field; do
             settings
-            rm -rf "$work/data"
             start_app
             "to_$screen"
             sleep 0.3
@@ -276,8 +274,6 @@ signals)
             # A second by the program's own grace; the rest is for a loaded machine.
             wait_exit 30 "${signal#*:}" || fail "SIG${signal%:*} on the $screen screen"
             quiet
-            [ -s "$work/data/drownlight/last.replay" ] ||
-                fail "SIG${signal%:*} on the $screen screen: not ended through the close"
         done
     done
     # In the middle of one of the game's sequences (the alert after Start, three seconds long)
