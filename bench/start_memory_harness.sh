@@ -11,7 +11,8 @@
 # On each desktop, at the scale the game picks there (2 at 1920x1080, 4 at 3840x2160):
 #   - exec to the first window mapped and to the first drawing into it (X DAMAGE events);
 #   - once the title has been idle a while (its tune over, the sound device closed): resident
-#     and anonymous memory, threads, and the processor over 5 s;
+#     and anonymous memory, threads, and over 5 s the processor and the wake-ups of the
+#     program's main thread;
 #   - a game started by clicks (Start, then the options' Start), after its alert: the processor
 #     over 5 s, the audio threads' wake-ups over 5 s of the game left alone (its own sounds come
 #     and go, silence between) and in the quietest half second of those, over 5 s from a shield's
@@ -128,12 +129,26 @@ title_figures() {
     record "$tag.anon" "$(mib "$app_pid" RssAnon)"
     record "$tag.threads" "$(threads "$app_pid")"
 }
+# The processor over 5 s, and meanwhile the wake-ups of the program's own threads (those named
+# as the program: its main thread): "CPU_PERCENT WAKEUPS_PER_SECOND".
+idle_figures() {
+    local comm
+    comm=$(cat "/proc/$app_pid/comm")
+    "$wakeups" "$app_pid" 5 "$comm" >"$work/wakeups" &
+    local cpu
+    cpu=$(cpu_percent "$app_pid" 5)
+    wait $!
+    echo "$cpu $(cut -d' ' -f1 "$work/wakeups")"
+}
 
 measure_bare() {
+    local cpu woken
     start "bare$1" "$minimal" "$1"
     title_figures "bare$1"
     if [ "$1" = "$scale" ]; then
-        record bare.idle "$(cpu_percent "$app_pid" 5)"
+        read -r cpu woken < <(idle_figures)
+        record bare.idle "$cpu"
+        record bare.woken "$woken"
         finish
         start bare.redraw "$minimal" "$1" 39
         sleep 1
@@ -144,12 +159,14 @@ measure_bare() {
 
 # The game: the title, then a game started by clicks.
 measure_game() {
-    local tag=${2:-game} s=$1 args=(--settings-dir "$work") rate quietest
+    local tag=${2:-game} s=$1 args=(--settings-dir "$work") rate quietest cpu woken
     [ "$s" = "$scale" ] || args+=(--scale "$s")
     start "$tag$s" "$game" "${args[@]}"
     title_figures "$tag$s"
     if [ "$s" = "$scale" ]; then
-        record "$tag.idle" "$(cpu_percent "$app_pid" 5)"
+        read -r cpu woken < <(idle_figures)
+        record "$tag.idle" "$cpu"
+        record "$tag.woken" "$woken"
         local title options field
         title=$(find_window $((401 * s))x$((428 * s))) &&
             xdotool mousemove --window "$title" $((208 * s)) $((295 * s)) click 1
@@ -217,6 +234,7 @@ for screen in "${screens[@]}"; do
     done
     row "threads, idle title" "$(median "game$scale.threads")" "$(median "bare$scale.threads")" "" "$scale.threads"
     row "processor idle on the title, % of a core" "$(median game.idle)" "$(median bare.idle)" "" .idle
+    row "main thread's wake-ups a second, idle title" "$(median game.woken)" "$(median bare.woken)" "" .woken
     row "processor in a game, % of a core (bare: redrawing every 39 ms)" \
         "$(median game.game)" "$(median bare.game)" "" .game
     row "audio wake-ups a second, 5 s of a game left alone" "$(median game.alone)" "-" "" .alone
