@@ -1,8 +1,11 @@
 // drownlight-sim [SCENARIO_FILE]: runs a scenario from the file, or from standard input.
 // drownlight-sim --replay FILE [--dump-at TICK]... [--dump-each-tick]: plays a recording.
-#include <fstream>
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <iostream>
 
+#include "app/fd_input.hpp"
 #include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
 
@@ -19,12 +22,18 @@ int main(int argc, char** argv) {
         std::cerr << "usage: drownlight-sim [SCENARIO_FILE]\n";
         return 1;
     }
-    drownlight::ScenarioRunner runner;
-    if (argc == 1) return runner.Run(std::cin, std::cout, std::cerr);
-    std::ifstream file(argv[1]);
-    if (!file) {
+#ifndef O_BINARY
+    constexpr int O_BINARY = 0;  // only Windows has a text mode to turn off
+#endif
+    const int fd = argc == 1 ? STDIN_FILENO : ::open(argv[1], O_RDONLY | O_BINARY);
+    if (fd < 0) {
         std::cerr << "drownlight-sim: cannot open " << argv[1] << '\n';
         return 1;
     }
-    return runner.Run(file, std::cout, std::cerr);
+    drownlight::FdInput buffer(fd);
+    std::istream scenario(&buffer);
+    drownlight::ScenarioRunner runner;
+    const int status = runner.Run(scenario, std::cout, std::cerr);
+    if (fd != STDIN_FILENO) ::close(fd);
+    return status;
 }

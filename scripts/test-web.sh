@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The browser build's tests: builds it (scripts/build-web.sh), runs every scenario file through
 # drownlight-sim built to WebAssembly under node (the output must equal the desktop's .expected
-# files byte for byte), then drives the page in headless chromium (tests/web/page_test.mjs).
+# files byte for byte), gives both runners faulty input (tests/web/sim_faults.sh), then drives the page in headless chromium (tests/web/page_test.mjs).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DROWNLIGHT_HOST_BUILD=${DROWNLIGHT_HOST_BUILD:-build} scripts/build-web.sh
@@ -18,6 +18,10 @@ for scenario in tests/scenarios/*.scn; do
 done
 echo "web scenarios: $((count - failed)) of $count passed"
 [ "$failed" -eq 0 ] || exit 1
+
+# Faulty input: both runners exit alike and say the same.
+bash tests/web/sim_faults.sh "${DROWNLIGHT_HOST_BUILD:-build}/app/drownlight-sim" \
+  build-web/wasm/drownlight-sim-node
 
 # The page in headless chromium, driven by puppeteer-core (the version in package-lock.json).
 (cd tests/web && npm ci --silent --no-audit --no-fund)
