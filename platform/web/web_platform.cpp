@@ -11,13 +11,15 @@
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
+#include "platform/web/web_gamepad.hpp"
 
 // The page's side (index.html defines Module.page): frames, dialog, sound, storage, cursor.
 // clang-format off
 EM_JS(void, dl_create_screen, (int id), { Module.page.createScreen(id); });
 EM_JS(void, dl_remove_screen, (int id), { Module.page.removeScreen(id); });
-EM_JS(void, dl_place_screen, (int id, int x, int y, int width, int height),
-      { Module.page.placeScreen(id, x, y, width, height); });
+EM_JS(void, dl_place_screen, (int id, int x, int y, int width, int height, int cssWidth,
+                              int cssHeight),
+      { Module.page.placeScreen(id, x, y, width, height, cssWidth, cssHeight); });
 EM_JS(void, dl_show_screen, (int id, int shown), { Module.page.showScreen(id, shown !== 0); });
 EM_JS(void, dl_put_frame, (int id, const void* pixels, int width, int height), {
     Module.page.putFrame(id, new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
@@ -42,6 +44,13 @@ EM_JS(int, dl_settings_load, (char* buffer, int capacity), {
     const n = Math.min(text.length, capacity);
     for (let i = 0; i < n; i++) HEAPU8[buffer + i] = text.charCodeAt(i) & 255;
     return n;
+});
+// The first connected pad: the layout, two axes, then the buttons' values; 0 when there is none.
+EM_JS(int, dl_read_gamepad, (double* out, int buttons), {
+    const pad = Module.page.readGamepad(buttons);
+    if (!pad) return 0;
+    for (let i = 0; i < pad.length; i++) HEAPF64[(out >> 3) + i] = pad[i];
+    return 1;
 });
 EM_JS(void, dl_settings_save, (const char* text, int size), {
     let s = "";
@@ -70,9 +79,18 @@ bool GameKey(int code) {
 
 WebPlatform* g_platform = nullptr;
 
+// P pauses as Pause does (many keyboards have no Pause key), as on the desktop; with Ctrl, Alt
+// or the system key held it is the browser's.
+int VirtualKey(const EmscriptenKeyboardEvent& key) {
+    constexpr int kP = 80, kPause = 19;
+    const int code = static_cast<int>(key.keyCode);
+    const bool plain = !key.ctrlKey && !key.altKey && !key.metaKey;
+    return code == kP && plain ? kPause : code;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
     if (!g_platform || key->keyCode == 0) return EM_FALSE;
-    const int code = static_cast<int>(key->keyCode);
+    const int code = VirtualKey(*key);
     g_platform->Queue(
         {type == EMSCRIPTEN_EVENT_KEYDOWN ? WebPlatform::Event::KeyDown : WebPlatform::Event::KeyUp,
          -1, code, 0, key->repeat != 0});
@@ -86,14 +104,31 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void* data) {
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = WebPlatform::Event::MouseUp;
     if (kind != WebPlatform::Event::MouseMove && mouse->button != 0) return EM_FALSE;
     const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
-    g_platform->Queue(
-        {kind, id, static_cast<int>(mouse->targetX), static_cast<int>(mouse->targetY), false});
+    g_platform->Queue({kind, id, g_platform->CanvasPixel(static_cast<double>(mouse->targetX)),
+                       g_platform->CanvasPixel(static_cast<double>(mouse->targetY)), false});
     return EM_FALSE;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     if (g_platform) g_platform->Queue({WebPlatform::Event::Blur});
     return EM_FALSE;
+}
+
+// A page hidden (another tab in front, the browser minimised, a phone's screen off) is a window
+// that lost the focus.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* change, void*) {
+    if (g_platform && change->hidden) g_platform->Queue({WebPlatform::Event::Blur});
+    return EM_FALSE;
+}
+
+bool ReadPad(GamepadSnapshot& pad) {
+    double values[3 + GamepadSnapshot::kButtons] = {};
+    if (dl_read_gamepad(values, GamepadSnapshot::kButtons) == 0) return false;
+    pad.standard = values[0] != 0;
+    pad.axes[0] = values[1];
+    pad.axes[1] = values[2];
+    std::copy(values + 3, values + 3 + GamepadSnapshot::kButtons, pad.buttons);
+    return true;
 }
 
 std::string JsonText(const std::string& text) {
@@ -130,9 +165,9 @@ WebPlatform::~WebPlatform() {
 
 void WebPlatform::Open() {
     g_platform = this;
-    viewportWidth_ = std::max(dl_viewport_width(), 1);
-    viewportHeight_ = std::max(dl_viewport_height(), 1);
-    scale_.scale = ChooseScale(viewportHeight_);
+    FitViewport();
+    desktopWidthTwips_ = page_.DesktopTwips(viewportWidth_);
+    desktopHeightTwips_ = page_.DesktopTwips(viewportHeight_);
 
     const PictureData emblem = PictureResource(pictures::Emblem);
     const PictureData coin = PictureResource(pictures::CoinPointer);
@@ -153,14 +188,27 @@ void WebPlatform::Open() {
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
 }
 
 int WebPlatform::DesktopWidthTwips() {
-    return viewportWidth_ / scale_.scale * kTwipsPerGamePixel;
+    return desktopWidthTwips_;
 }
 
 int WebPlatform::DesktopHeightTwips() {
-    return viewportHeight_ / scale_.scale * kTwipsPerGamePixel;
+    return desktopHeightTwips_;
+}
+
+void WebPlatform::FitViewport() {
+    viewportWidth_ = std::max(dl_viewport_width(), 1);
+    viewportHeight_ = std::max(dl_viewport_height(), 1);
+    page_ = ChoosePageScale(viewportWidth_, viewportHeight_);
+    if (page_.paint != scale_.scale) {
+        // Drawn at another scale: new painters, and every canvas drawn again whole.
+        scale_.scale = page_.paint;
+        for (auto& [screen, c] : canvases_) c.painter = std::make_unique<FramePainter>(scale_, text_);
+    }
+    for (auto& [screen, c] : canvases_) c.width = c.height = -1;  // placed anew at the next paint
 }
 
 void WebPlatform::ScreenLoaded(Screen& screen) {
@@ -201,6 +249,7 @@ WebPlatform::ScreenCanvas* WebPlatform::Find(int id) {
 
 bool WebPlatform::KeysToGame() const {
     if (messageOpen_) return false;
+    if (keysFromEveryScreen_) return true;
     for (const auto& [screen, c] : canvases_)
         if (c.id == focused_) return c.shown && screen->Name == kPlayField;
     return false;
@@ -208,15 +257,18 @@ bool WebPlatform::KeysToGame() const {
 
 void WebPlatform::Sync(ScreenCanvas& c) {
     const Screen& s = *c.screen;
-    const int x = static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
-    const int y = static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
+    const FramePlace place = PlaceFrame(s, page_, viewportWidth_, viewportHeight_);
     const int width = scale_.Span(0, s.ClientWidth), height = scale_.Span(0, s.ClientHeight);
-    if (x != c.x || y != c.y || width != c.width || height != c.height) {
-        c.x = x;
-        c.y = y;
+    if (place.x != c.x || place.y != c.y || width != c.width || height != c.height ||
+        place.width != c.cssWidth || place.height != c.cssHeight) {
+        c.x = place.x;
+        c.y = place.y;
         c.width = width;
         c.height = height;
-        dl_place_screen(c.id, x, y, std::max(width, 1), std::max(height, 1));
+        c.cssWidth = place.width;
+        c.cssHeight = place.height;
+        dl_place_screen(c.id, c.x, c.y, std::max(width, 1), std::max(height, 1),
+                        std::max(place.width, 1), std::max(place.height, 1));
     }
     if (s.Visible != c.shown) {
         c.shown = s.Visible;
@@ -302,8 +354,14 @@ void WebPlatform::Dispatch(const Event& event) {
         case Event::KeyUp:
             HandleKey(event);
             break;
+        case Event::Viewport:
+            FitViewport();
+            break;
         case Event::Blur:
             repeat_.ReleaseAll();  // the key-up will go elsewhere
+            // The player turned away from the play field: a running game pauses, as on the
+            // desktop.
+            if (sink_ && KeysToGame()) sink_->OnFocusLost();
             break;
         default:
             HandleMouse(event);
@@ -347,12 +405,17 @@ void WebPlatform::KeepSettings() {
 }
 
 std::string WebPlatform::Describe() const {
-    std::string out = "{\"scale\": " + std::to_string(scale_.scale) + ", \"screens\": [";
+    std::string out = "{\"scale\": " + std::to_string(page_.view) +
+                      ", \"paintScale\": " + std::to_string(scale_.scale) +
+                      ", \"viewport\": [" + std::to_string(viewportWidth_) + ", " +
+                      std::to_string(viewportHeight_) + "], \"screens\": [";
     bool firstScreen = true;
     for (const auto& [screen, c] : canvases_) {
         out += std::string(firstScreen ? "" : ", ") + "{\"name\": " + JsonText(screen->Name) +
                ", \"id\": " + std::to_string(c.id) + ", \"left\": " + std::to_string(screen->Left) +
                ", \"top\": " + std::to_string(screen->Top) +
+               ", \"width\": " + std::to_string(screen->ClientWidth) +
+               ", \"height\": " + std::to_string(screen->ClientHeight) +
                ", \"shown\": " + (c.shown ? "true" : "false") + ", \"elements\": [";
         firstScreen = false;
         for (std::size_t i = 0; i < screen->Elements.size(); ++i) {
@@ -415,6 +478,20 @@ double WebPlatform::Random() {
     return static_cast<double>(generator_()) / 4294967296.0;
 }
 
+bool WebPlatform::JoystickPresent(int id) {
+    GamepadSnapshot pad;
+    padFound_ = id == 0 && ReadPad(pad);
+    return padFound_;
+}
+
+bool WebPlatform::JoystickRead(int id, JoystickReading& reading) {
+    if (!padFound_ || id != 0) return false;
+    GamepadSnapshot pad;
+    // Unplugged since it was found: at rest, no button down, as on the desktop.
+    reading = ReadPad(pad) ? GameReading(pad) : JoystickReading{};
+    return true;
+}
+
 void WebPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
     const double start = emscripten_get_now();
     if (!wav.empty()) dl_play_sound(wav.data(), static_cast<int>(wav.size()));
@@ -438,6 +515,20 @@ void WebPlatform::Run(const LoopHooks& hooks) {
         }
         running = interval;
 
+        // What arrived while the loop slept came before the tick that is due now, as on the
+        // desktop, where the loop wakes for each event as it comes: a page hidden just before a
+        // tick pauses the game before that tick runs. A handler may start or stop the timer:
+        // look at it again.
+        if (DrainEvents()) {
+            PaintAll();
+            continue;
+        }
+        if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
+            RepeatKeys();
+            PaintAll();
+            continue;
+        }
+
         if (next >= 0 && emscripten_get_now() >= next) {
             const double now = emscripten_get_now();
             if (lastTick >= 0) tickGaps_.push_back(now - lastTick);
@@ -457,12 +548,6 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
-        if (DrainEvents()) PaintAll();
-        if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
-            RepeatKeys();
-            PaintAll();
-        }
-        if (hooks.finished()) break;
         double wait = kPollMs;
         if (next >= 0) wait = std::min(wait, next - emscripten_get_now());
         if (wait > 0) emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
@@ -476,4 +561,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* drownlight_describe() {
     static std::string text;
     text = drownlight::g_platform ? drownlight::g_platform->Describe() : "{}";
     return text.c_str();
+}
+
+// The page's on-screen controls: a key pressed (down 1) or let go (down 0), handed to the game as
+// the keyboard's keys are.
+extern "C" EMSCRIPTEN_KEEPALIVE void drownlight_key(int down, int code) {
+    using Event = drownlight::WebPlatform::Event;
+    if (drownlight::g_platform)
+        drownlight::g_platform->Queue({down ? Event::KeyDown : Event::KeyUp, -1, code, 0, false});
+}
+
+// The page's area for the game changed size.
+extern "C" EMSCRIPTEN_KEEPALIVE void drownlight_viewport_changed() {
+    if (drownlight::g_platform)
+        drownlight::g_platform->Queue({drownlight::WebPlatform::Event::Viewport});
 }

@@ -7,8 +7,11 @@
 // and its waiting sounds sleep with Asyncify (the page runs meanwhile), and the queued events
 // reach the program at its pumps, as on the desktop.
 //
-// Sizes: the browser's viewport, in CSS pixels, is the desktop. Each game pixel becomes scale x
-// scale CSS pixels, the scale chosen as the desktop program chooses it.
+// Sizes: the browser's viewport, in CSS pixels, is the desktop (page_layout.hpp). Each game pixel
+// becomes scale x scale CSS pixels, the scale chosen as the desktop program chooses it, or below
+// one where the game's own size does not fit; a new viewport places and scales the screens anew.
+// The game itself is told the desktop the page had when it opened, for the whole run, so that
+// a recording's desktop stays the one its game was placed on.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +25,7 @@
 #include "platform/sdl/key_repeat.hpp"
 #include "platform/sdl/sdl_scale.hpp"
 #include "platform/web/frame_painter.hpp"
+#include "platform/web/page_layout.hpp"
 #include "platform/web/text_raster.hpp"
 
 namespace drownlight {
@@ -52,22 +56,32 @@ class WebPlatform : public Platform {
     void Reseed() override;
     double Random() override;
     void PlaySound(std::span<const std::uint8_t> wav, bool wait) override;
-    bool JoystickPresent(int) override { return false; }
-    bool JoystickRead(int, JoystickReading&) override { return false; }
+    // The first game pad the browser shows (device 0), read with the desktop's mapping.
+    bool JoystickPresent(int id) override;
+    bool JoystickRead(int id, JoystickReading& reading) override;
     void Run(const LoopHooks& hooks) override;
 
     // What the page's handlers queue.
     struct Event {
-        enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Blur } kind;
+        // Blur: the window lost the focus or the page was hidden. Viewport: the page's area
+        // for the game changed size.
+        enum Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Blur, Viewport } kind;
         int screen = -1;  // the canvas's number
         int code = 0;     // key code, or x for the mouse
         int y = 0;
         bool repeat = false;
     };
     void Queue(const Event& event) { queue_.push_back(event); }
+    // A position on a canvas in CSS pixels, in the canvas's own pixels.
+    int CanvasPixel(double css) const {
+        return static_cast<int>(css * scale_.scale / page_.view);
+    }
     // Whether keys should be kept from the page (the play field has the keyboard and no message
     // is open).
     bool KeysToGame() const;
+    // Keys from every screen, not only the play field's, go to the sink (a playback ends on
+    // Escape wherever it is pressed).
+    void TakeKeysFromEveryScreen() { keysFromEveryScreen_ = true; }
 
     // For the page's tests: the scale, each loaded screen with its elements' names, boxes
     // (twips), visibility and values, and the gaps between the latest ticks (ms; a tick the
@@ -81,7 +95,8 @@ class WebPlatform : public Platform {
         std::unique_ptr<FramePainter> painter;
         bool shown = false;
         bool coin = false;  // the coin pointer is shown over it
-        int x = 0, y = 0, width = 0, height = 0;
+        int x = 0, y = 0, width = 0, height = 0;  // the frame's corner; the canvas's pixels
+        int cssWidth = 0, cssHeight = 0;           // the canvas's size on the page
     };
 
     void Dispatch(const Event& event);
@@ -95,9 +110,13 @@ class WebPlatform : public Platform {
     int HitTest(const Screen& screen, int x, int y) const;
     // Copies CFG.INI to the browser's storage when the game has rewritten it.
     void KeepSettings();
+    // Reads the viewport and scales the screens for it; they are placed anew at the next paint.
+    void FitViewport();
 
-    PixelScale scale_;
+    PixelScale scale_;  // the scale the screens are drawn at
+    PageScale page_;    // ... and shown at
     int viewportWidth_ = 640, viewportHeight_ = 480;
+    int desktopWidthTwips_ = 0, desktopHeightTwips_ = 0;  // the game's desktop
     TextRaster text_;
     std::map<const Screen*, ScreenCanvas> canvases_;
     int nextId_ = 1;
@@ -106,6 +125,8 @@ class WebPlatform : public Platform {
     KeyRepeat repeat_;
     std::mt19937 generator_;
     bool messageOpen_ = false;  // the dialog has the keyboard
+    bool keysFromEveryScreen_ = false;
+    bool padFound_ = false;  // device 0 was there when the game last looked for it
     int pressedCanvas_ = 0;
     int pressedIndex_ = -1;
     std::string storedSettings_;   // CFG.INI as last kept in the browser

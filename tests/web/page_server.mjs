@@ -2,7 +2,8 @@
 // as docs/web.md asks a real server to: drownlight.wasm as application/wasm, and the
 // precompressed drownlight.wasm.br or .gz in its place (with Content-Encoding) when the browser
 // accepts them. `requests` counts what was asked for, by path; stop() ends every connection at
-// once, as a server that went away.
+// once, as a server that went away; `port` (a free one unless given) lets a test bring the same
+// server back.
 import fs from "node:fs";
 import http from "node:http";
 import path from "node:path";
@@ -15,7 +16,7 @@ const types = {
   ".png": "image/png",
 };
 
-export async function servePage(pageDir, {compressed = true} = {}) {
+export async function servePage(pageDir, {compressed = true, port = 0} = {}) {
   const root = path.resolve(pageDir);
   const requests = new Map();
   const sockets = new Set();
@@ -49,7 +50,7 @@ export async function servePage(pageDir, {compressed = true} = {}) {
     sockets.add(socket);
     socket.on("close", () => sockets.delete(socket));
   });
-  await new Promise((resolve) => server.listen(0, "127.0.0.1", resolve));
+  await new Promise((resolve) => server.listen(port, "127.0.0.1", resolve));
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     requests,
