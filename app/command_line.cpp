@@ -1,6 +1,9 @@
 #include "app/command_line.hpp"
 
+#include <unistd.h>
+
 #include <charconv>
+#include <cstdlib>
 #include <string_view>
 
 namespace drownlight {
@@ -93,16 +96,17 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
     return line;
 }
 
-std::string UsageText() {
+std::string UsageText(const std::string& settingsFolder) {
     return "Usage: drownlight [OPTION]...\n"
            "Steer a submarine through twelve levels of mines and collect the treasures.\n"
            "\n"
            "  --fullscreen         start showing the game fullscreen\n"
            "  --scale N            draw each game pixel N times as large (1 to " +
            std::to_string(kMaxScale) +
-           ")\n"
+           "; less when\n"
+           "                       the screens would not fit the desktop)\n"
            "  --settings-dir DIR   keep the settings file CFG.INI in DIR (made when first\n"
-           "                       saved); without it, the working directory\n"
+           "                       saved); '.' is the working directory\n"
            "  --user-settings      keep CFG.INI in $XDG_CONFIG_HOME/drownlight\n"
            "                       (~/.config/drownlight when unset)\n"
            "  --record FILE        record this run in FILE (without it, the last run is kept\n"
@@ -112,8 +116,22 @@ std::string UsageText() {
            "  -h, --help           show this help and exit\n"
            "  --version            show the version and exit\n"
            "\n"
-           "Keys: arrows steer, Space fires, Shift raises the shield, Pause or P pauses,\n"
-           "Escape ends the game. Alt+Enter or F11 switches to fullscreen and back.\n";
+           "Without --settings-dir or --user-settings, CFG.INI is kept in the program's own\n"
+           "folder when you may write there (a portable copy, a build tree), else in\n"
+           "$XDG_CONFIG_HOME/drownlight. This time that is:\n"
+           "  " +
+           (settingsFolder.empty()
+                ? std::string("(no folder: neither XDG_CONFIG_HOME nor HOME is set)")
+                : settingsFolder) +
+           "\n"
+           "\n"
+           "Keys: arrows (or the keypad's, NumLock off) steer, Space fires, Shift raises\n"
+           "the shield, Pause or P pauses, Escape ends the game. Alt+Enter or F11 switches\n"
+           "to fullscreen and back.\n"
+           "\n"
+           "Exit status: 0 when the game ends (130 after Ctrl+C), 1 when no display can be\n"
+           "opened or it is lost, 2 for a bad command line or a recording that cannot be\n"
+           "played.\n";
 }
 
 std::string GameFolder(const char* xdgHome, const char* home, const char* belowHome) {
@@ -124,6 +142,31 @@ std::string GameFolder(const char* xdgHome, const char* home, const char* belowH
 
 std::string UserSettingsDir(const char* xdgConfigHome, const char* home) {
     return GameFolder(xdgConfigHome, home, ".config");
+}
+
+SettingsPlaces FindSettingsPlaces(const std::string& programFolder) {
+    SettingsPlaces places;
+    places.programFolder = programFolder;
+    places.programFolderWritable = !programFolder.empty() && PlayerMayWrite(programFolder);
+    places.userFolder = UserSettingsDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    return places;
+}
+
+bool PlayerMayWrite(const std::string& folder) {
+    const std::string_view path = folder;
+    if (path == "/usr" || path.starts_with("/usr/")) return false;
+    return ::access(folder.c_str(), W_OK) == 0;
+}
+
+std::optional<std::string> SettingsDir(const CommandLine& line, const SettingsPlaces& places) {
+    if (!line.settingsDir.empty()) return line.settingsDir;
+    if (line.userSettings) {
+        if (places.userFolder.empty()) return std::nullopt;
+        return places.userFolder;
+    }
+    if (places.programFolderWritable) return places.programFolder;
+    if (!places.userFolder.empty()) return places.userFolder;
+    return ".";
 }
 
 }  // namespace drownlight

@@ -1,6 +1,7 @@
 // The desktop program's command line.
 #pragma once
 
+#include <optional>
 #include <span>
 #include <string>
 
@@ -11,7 +12,7 @@ struct CommandLine {
     Action action = Action::Play;
     bool fullscreen = false;
     int scale = 0;              // 0: chosen from the desktop's size
-    std::string settingsDir;    // where CFG.INI lives; empty: the working directory
+    std::string settingsDir;    // where CFG.INI lives, as named; empty: not named
     bool userSettings = false;  // CFG.INI in the user's configuration folder
     std::string record;         // where the run is recorded; empty: the last game's file
     std::string replay;         // a recording to play back instead of playing
@@ -24,8 +25,12 @@ inline constexpr int kMaxScale = 16;
 // The arguments after the program's name.
 CommandLine ParseCommandLine(std::span<const char* const> args);
 
-// The text --help prints (and, after the error, a bad command line).
-std::string UsageText();
+// The text --help prints; `settingsFolder` is the folder CFG.INI would be kept in this time
+// (empty when none can be found).
+std::string UsageText(const std::string& settingsFolder);
+
+// The line after a bad command line's error, as GNU tools print it.
+inline constexpr const char* kTryHelp = "Try 'drownlight --help' for more information.";
 
 // The game's folder under an XDG base directory: $XDG_..._HOME/drownlight when `xdgHome` is
 // absolute (as the XDG rules say), else <home>/<belowHome>/drownlight; empty when neither.
@@ -34,5 +39,27 @@ std::string GameFolder(const char* xdgHome, const char* home, const char* belowH
 // The user's settings folder: $XDG_CONFIG_HOME/drownlight, or ~/.config/drownlight when that
 // is unset or not absolute (as the XDG rules say); empty when neither can be found.
 std::string UserSettingsDir(const char* xdgConfigHome, const char* home);
+
+// What the folder of CFG.INI is chosen from when the command line names none.
+struct SettingsPlaces {
+    std::string programFolder;  // the folder the program file is in; empty when unknown
+    bool programFolderWritable = false;
+    std::string userFolder;  // the user's settings folder; empty when there is none
+};
+
+// The places on this system: the user's folder from the environment, and whether the player
+// may write to the program's folder. A port to another system gives its own user folder here.
+SettingsPlaces FindSettingsPlaces(const std::string& programFolder);
+
+// Whether the player may keep files in a folder. The system's own program folders (under /usr)
+// never count, even for the administrator, who may write anywhere: nothing writes there while
+// the game runs.
+bool PlayerMayWrite(const std::string& folder);
+
+// The folder CFG.INI lives in: the one --settings-dir names ("." is the working directory, the
+// game's own rule); with --user-settings the user's folder; else the program's own folder when
+// the player may write to it (a portable copy, a build tree), else the user's folder (the
+// installed game), else the working directory. Nothing when --user-settings finds no folder.
+std::optional<std::string> SettingsDir(const CommandLine& line, const SettingsPlaces& places);
 
 }  // namespace drownlight

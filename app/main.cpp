@@ -1,14 +1,28 @@
 // The desktop program: the game on the SDL window layer.
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
 #include "app/replay_session.hpp"
+#include "platform/sdl/program_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+
+namespace {
+
+// A folder as --help shows it: whole, without "." parts.
+std::string Shown(const std::string& folder) {
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(folder, ec);
+    if (ec) return folder;
+    std::string text = whole.lexically_normal().string();
+    if (text.size() > 1 && text.back() == '/') text.pop_back();
+    return text;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     // A stop signal ends the program at any moment, from the first one on.
@@ -16,44 +30,45 @@ int main(int argc, char** argv) {
 
     const std::vector<const char*> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const drownlight::CommandLine line = drownlight::ParseCommandLine(args);
-    switch (line.action) {
-        case drownlight::CommandLine::Action::Help:
-            std::fputs(drownlight::UsageText().c_str(), stdout);
-            return 0;
-        case drownlight::CommandLine::Action::Version:
-            std::printf("drownlight %s\n", DROWNLIGHT_VERSION);
-            return 0;
-        case drownlight::CommandLine::Action::BadUsage:
-            std::fprintf(stderr, "drownlight: %s\n%s", line.error.c_str(),
-                         drownlight::UsageText().c_str());
-            return 2;
-        case drownlight::CommandLine::Action::Play:
-            break;
+    if (line.action == drownlight::CommandLine::Action::BadUsage) {
+        std::fprintf(stderr, "drownlight: %s\n%s\n", line.error.c_str(), drownlight::kTryHelp);
+        return 2;
     }
-    std::string settingsDir = line.settingsDir;
-    if (line.userSettings) {
-        settingsDir =
-            drownlight::UserSettingsDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-        if (settingsDir.empty()) {
-            std::fprintf(stderr, "drownlight: no home folder for the settings\n");
-            return 1;
-        }
-        std::error_code ec;  // made on first use; a failure shows as unreadable settings
-        std::filesystem::create_directories(settingsDir, ec);
+    if (line.action == drownlight::CommandLine::Action::Version) {
+        std::printf("drownlight %s\n", DROWNLIGHT_VERSION);
+        return 0;
+    }
+    const std::optional<std::string> settingsDir =
+        drownlight::SettingsDir(line, drownlight::FindSettingsPlaces(drownlight::ProgramFolder()));
+    if (line.action == drownlight::CommandLine::Action::Help) {
+        std::fputs(drownlight::UsageText(settingsDir ? Shown(*settingsDir) : "").c_str(), stdout);
+        return 0;
+    }
+    if (!settingsDir) {
+        std::fprintf(stderr, "drownlight: no home folder for the settings\n");
+        return 1;
     }
 
     // A recording to play back is read and checked before any window opens.
     drownlight::ReplaySession session;
     std::string error;
-    if (!session.Prepare({line.record, line.replay, line.stateLog, settingsDir}, error)) {
+    if (!session.Prepare({line.record, line.replay, line.stateLog, *settingsDir}, error)) {
         std::fprintf(stderr, "drownlight: %s\n", error.c_str());
         return 2;
     }
 
-    drownlight::SdlPlatform platform({line.fullscreen, line.scale});
+    drownlight::SdlPlatform platform({line.fullscreen, line.scale, true});
     if (!platform.Open(error)) {
         std::fprintf(stderr, "drownlight: cannot open a display: %s\n", error.c_str());
         return 1;
     }
-    return session.Run(platform);
+    if (line.scale > platform.Scale()) {
+        const SDL_Rect usable = platform.UsableArea();
+        std::fprintf(stderr,
+                     "drownlight: --scale %d does not fit the desktop (%dx%d usable pixels); "
+                     "using scale %d\n",
+                     line.scale, usable.w, usable.h, platform.Scale());
+    }
+    const int status = session.Run(platform);
+    return status != 0 ? status : drownlight::StopStatus();
 }

@@ -93,7 +93,7 @@ measure_minimal() {
 # The game: the title screen, then a game started by clicks (Start, then the options' Start).
 measure_game() {
     local tag=$1
-    read -r pid map draw < <(cd "$work" && "$probe" "$game")
+    read -r pid map draw < <(cd "$work" && "$probe" "$game" --settings-dir "$work")
     record "$tag.map" "$map"
     record "$tag.draw" "$draw"
     # The title's opening sound plays meanwhile; the figures are taken once it is over.

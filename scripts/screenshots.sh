@@ -25,7 +25,7 @@ for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
 export DISPLAY=":$(head -n1 "$work/display")"
 
 printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
-(cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" >/dev/null 2>&1) &
+(cd "$work" && SDL_AUDIODRIVER=dummy exec "$program" --settings-dir "$work" >/dev/null 2>&1) &
 app_pid=$!
 
 # The shown game window of that client size.

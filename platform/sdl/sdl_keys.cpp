@@ -27,6 +27,20 @@ constexpr KeyCode kKeys[] = {
     {SDL_SCANCODE_SCROLLLOCK, 145}, {SDL_SCANCODE_NUMLOCKCLEAR, 144},
 };
 
+// The keypad with NumLock off: the keys printed beside its digits, as the desktop has always
+// delivered them (so its arrows steer like the arrow keys). With NumLock on they are digits,
+// which the game has no use for.
+// clang-format off
+constexpr KeyCode kKeypadWithoutNumLock[] = {
+    {SDL_SCANCODE_KP_4, 37}, {SDL_SCANCODE_KP_8, 38},      // left, up
+    {SDL_SCANCODE_KP_6, 39}, {SDL_SCANCODE_KP_2, 40},      // right, down
+    {SDL_SCANCODE_KP_7, 36}, {SDL_SCANCODE_KP_1, 35},      // home, end
+    {SDL_SCANCODE_KP_9, 33}, {SDL_SCANCODE_KP_3, 34},      // page up, page down
+    {SDL_SCANCODE_KP_0, 45}, {SDL_SCANCODE_KP_PERIOD, 46}, // insert, delete
+    {SDL_SCANCODE_KP_5, 12},                               // clear
+};
+// clang-format on
+
 }  // namespace
 
 int VirtualKeyOf(SDL_Scancode scancode) {
@@ -45,7 +59,12 @@ int VirtualKeyOf(SDL_Scancode scancode) {
 
 int VirtualKeyOf(const SDL_Keysym& keysym) {
     constexpr int kPause = 19;
-    return keysym.sym == SDLK_p ? kPause : VirtualKeyOf(keysym.scancode);
+    if (keysym.sym == SDLK_p) return kPause;
+    if ((keysym.mod & KMOD_NUM) == 0) {
+        for (const KeyCode& key : kKeypadWithoutNumLock)
+            if (key.scancode == keysym.scancode) return key.virtualKey;
+    }
+    return VirtualKeyOf(keysym.scancode);
 }
 
 }  // namespace drownlight

@@ -9,7 +9,8 @@ namespace drownlight {
 // code for.
 int VirtualKeyOf(SDL_Scancode scancode);
 // The same for a key as pressed, where P, whatever its place in the keyboard's layout, is a
-// second Pause key for keyboards without one.
+// second Pause key for keyboards without one, and the keypad with NumLock off gives the arrows
+// and the other keys printed on it.
 int VirtualKeyOf(const SDL_Keysym& keysym);
 
 }  // namespace drownlight

@@ -25,6 +25,8 @@ namespace {
 
 // The play field's screen name: keys belong to it alone.
 constexpr const char* kPlayField = "PlayFld";
+// The class of the game's windows, as the menu entry names it.
+constexpr const char* kWindowClass = "drownlight";
 // SDL settles a change of keyboard focus on X only when events are next read, a little later:
 // for a while after the display sent something, the loop looks up four times a second even
 // with nothing due. Otherwise it sleeps until the display or the timer wakes it.
@@ -150,6 +152,10 @@ bool SdlPlatform::Open(std::string& error) {
     SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // The windows' class is the game's name whatever the program file is called, so that docks
+    // match them to the menu entry (its StartupWMClass); a class the player set is kept.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", kWindowClass, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", kWindowClass, 0);
     QuietLibraries();
     if (!InitVideo(error)) return false;
     videoInitialised_ = true;
@@ -172,7 +178,18 @@ bool SdlPlatform::Open(std::string& error) {
         desktop_.w = mode.w;
         desktop_.h = mode.h;
     }
-    scale_.scale = options_.scale > 0 ? options_.scale : ChooseScale(desktop_.h);
+    // No scale larger than the one at which every screen fits the part of the desktop that its
+    // panels leave free (unless the caller insists): windows, or their title bars, would lie out
+    // of reach.
+    usable_ = desktop_;
+    if (SDL_GetDisplayUsableBounds(0, &usable_) != 0 || usable_.w <= 0 || usable_.h <= 0)
+        usable_ = desktop_;
+    const int fits = LargestFittingScale(usable_.w, usable_.h);
+    if (options_.scale <= 0) {
+        scale_.scale = std::min(ChooseScale(desktop_.h), fits);
+    } else {
+        scale_.scale = options_.fitScale ? std::min(options_.scale, fits) : options_.scale;
+    }
     // The processor draws this game, only what changes, into each window's own pixels, cheaper
     // than any graphics card can be reached (see the README's speed section); without the hint
     // SDL would put a window's pixels in an OpenGL texture and load OpenGL for it. A renderer
@@ -253,29 +270,49 @@ void SdlPlatform::Sync(ScreenWindow& w) {
         desktop_.x + static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
     const int y =
         desktop_.y + static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
+    // A fullscreen window keeps the whole desktop; its screen's place and size are taken up
+    // when it goes back to a window.
     if (x != w.x || y != w.y) {
         w.x = x;
         w.y = y;
-        SDL_SetWindowPosition(w.window, x, y);
+        if (!w.fullscreen) SDL_SetWindowPosition(w.window, x, y);
     }
     const int width = scale_.Span(0, s.ClientWidth), height = scale_.Span(0, s.ClientHeight);
     if (width != w.width || height != w.height) {
         w.width = width;
         w.height = height;
-        SDL_SetWindowSize(w.window, std::max(width, 1), std::max(height, 1));
+        if (!w.fullscreen) SDL_SetWindowSize(w.window, std::max(width, 1), std::max(height, 1));
     }
     if (s.Visible != w.shown) {
         w.shown = s.Visible;
         if (w.shown) {
             if (fullscreen_ != w.fullscreen) SetFullscreen(w, fullscreen_);
-            SDL_ShowWindow(w.window);
-            SDL_RaiseWindow(w.window);  // a screen that appears takes the keyboard
+            Show(w);
             w.fresh = true;
         } else {
             SDL_HideWindow(w.window);
             Shrink(w);
         }
     }
+}
+
+void SdlPlatform::Show(ScreenWindow& w) {
+    // A screen that appears while the player is with the game takes the keyboard.
+    if (!away_) {
+        AskFocusWhenShown(w.window, true);
+        SDL_ShowWindow(w.window);
+        SDL_RaiseWindow(w.window);
+        return;
+    }
+    // One that appears while the player is in another application leaves them there and asks
+    // for attention; a game shown so starts paused, as if the player had just turned away.
+    AskFocusWhenShown(w.window, false);
+    {
+        const KeepKeyboardFocus keep(w.window);
+        SDL_ShowWindow(w.window);
+    }
+    SDL_FlashWindow(w.window, SDL_FLASH_UNTIL_FOCUSED);
+    if (IsPlayField(&w)) focusLostOwed_ = true;
 }
 
 void SdlPlatform::Shrink(ScreenWindow& w) {
@@ -290,9 +327,23 @@ void SdlPlatform::Shrink(ScreenWindow& w) {
 }
 
 void SdlPlatform::SetFullscreen(ScreenWindow& w, bool on) {
-    // The desktop's own resolution: no change of video mode.
-    if (SDL_SetWindowFullscreen(w.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0)
-        w.fullscreen = on;
+    if (!on && (SDL_GetWindowFlags(w.window) & SDL_WINDOW_FULLSCREEN) != 0) {
+        if (SDL_SetWindowFullscreen(w.window, 0) == 0) w.fullscreen = false;
+    } else if (!on) {
+        w.fullscreen = false;
+    } else if (WindowManagerRuns(w.window)) {
+        // The desktop's own resolution: no change of video mode.
+        if (SDL_SetWindowFullscreen(w.window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0)
+            w.fullscreen = true;
+    } else {
+        // Nobody acts on a request for fullscreen without a window manager (and SDL would draw
+        // for a size the window never gets): the window itself covers the desktop, above the
+        // others.
+        SDL_SetWindowPosition(w.window, desktop_.x, desktop_.y);
+        SDL_SetWindowSize(w.window, desktop_.w, desktop_.h);
+        if (SDL_GetWindowFlags(w.window) & SDL_WINDOW_SHOWN) SDL_RaiseWindow(w.window);
+        w.fullscreen = true;
+    }
     if (!w.fullscreen) {
         // Back to the screen's own size and place, whether or not a window manager remembers.
         SDL_SetWindowSize(w.window, std::max(w.width, 1), std::max(w.height, 1));
@@ -521,8 +572,14 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_CLOSE && FindWindow(event.window.windowID)) {
                 if (sink_) sink_->OnCloseRequest();
+            } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                if (FindWindow(event.window.windowID)) away_ = false;
             } else if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST ||
                        event.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                // Gone to another application, unless the focus went to a window of ours.
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST &&
+                    FindWindow(event.window.windowID))
+                    away_ = SDL_GetKeyboardFocus() == nullptr;
                 repeat_.ReleaseAll();  // the key-up will go elsewhere
                 if (sink_ && IsPlayField(FindWindow(event.window.windowID))) sink_->OnFocusLost();
             } else if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
@@ -573,6 +630,12 @@ bool SdlPlatform::DrainEvents() {
         any = true;
     }
     if (any) lastEventNs_ = MonotonicNs();
+    if (focusLostOwed_) {
+        // A play field shown without the focus: handed over as the display's own focus loss is.
+        focusLostOwed_ = false;
+        if (sink_) sink_->OnFocusLost();
+        any = true;
+    }
     return any;
 }
 
@@ -678,10 +741,12 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
     SDL_Window* parent = SDL_GetKeyboardFocus();
     const std::string caption = title.empty() ? caption_ : title;
     const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
-    // A box taken down by a stop signal is no failure to show it.
+    const MessageBoxWatch watch(caption);
+    // A box taken down by a stop signal is no failure to show it; one that another program
+    // destroyed counts as answered.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
                                  parent) != 0 &&
-        StopSignal() == 0)
+        StopSignal() == 0 && !watch.Destroyed())
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
 }
 

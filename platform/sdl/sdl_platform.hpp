@@ -4,9 +4,9 @@
 //
 // Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
 // pixels, the scale being the largest at which the tallest screen fits in 85% of the
-// desktop's height (see sdl_scale.hpp). The desktop is reported to the game in game pixels
-// (desktop pixels / scale, times 15 twips), so the game's placement of its screens, done in
-// twips, lands where it should on the real desktop.
+// desktop's height, or the one asked for (see SdlOptions and sdl_scale.hpp). The desktop is
+// reported to the game in game pixels (desktop pixels / scale, times 15 twips), so the game's
+// placement of its screens, done in twips, lands where it should on the real desktop.
 //
 // Drawing: by default SDL's software renderer draws into each window's own surface (no OpenGL is
 // loaded), only what changed, and only the changed parts are sent to the display. A window given
@@ -37,6 +37,10 @@ namespace drownlight {
 struct SdlOptions {
     bool fullscreen = false;  // start with the screens shown fullscreen
     int scale = 0;            // a whole scale to draw at; 0 picks it from the desktop's size
+    // The scale asked for is kept only where every screen fits the desktop's usable area, else
+    // the largest that fits is taken (as for the player's --scale). Without, it is kept as asked
+    // (the tests draw at larger scales than their small virtual desktop takes).
+    bool fitScale = false;
 };
 
 class SdlPlatform : public Platform {
@@ -76,8 +80,13 @@ class SdlPlatform : public Platform {
     // ends on Escape wherever it is pressed).
     void TakeKeysFromEveryWindow() { keysFromEveryWindow_ = true; }
 
-    // For the tests and benchmarks.
+    // The scale the game is drawn at: the one asked for (see fitScale), or the one chosen from
+    // the desktop's size, never larger than the one at which every screen fits its usable area.
     int Scale() const { return scale_.scale; }
+    // The desktop less its panels, in desktop pixels.
+    SDL_Rect UsableArea() const { return usable_; }
+
+    // For the tests and benchmarks.
     SDL_Window* WindowOf(const Screen& screen) const;
     SdlSound* Sound() { return sound_.get(); }
     // The mouse is over a button that shows the coin pointer.
@@ -126,6 +135,8 @@ class SdlPlatform : public Platform {
     void Paint(ScreenWindow& window);
     // Fits the screen into the window's present size; false when there is nothing to draw on.
     bool Layout(ScreenWindow& window);
+    // Shows the window, with the keyboard focus unless the player is in another application.
+    void Show(ScreenWindow& window);
     void SetFullscreen(ScreenWindow& window, bool on);
     void ToggleFullscreen();
     // The window, shown and drawn no more, lets go of its pixels and textures.
@@ -149,6 +160,7 @@ class SdlPlatform : public Platform {
     std::int64_t lastEventNs_ = 0;  // when the display last sent something
     int displaySocket_ = -1;        // the X connection, waited on between ticks
     SDL_Rect desktop_{0, 0, 640, 480};
+    SDL_Rect usable_{0, 0, 640, 480};
     PixelScale scale_;
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<SdlSound> sound_;
@@ -162,6 +174,10 @@ class SdlPlatform : public Platform {
     bool coinShown_ = false;
     const Screen* pressedScreen_ = nullptr;  // where the left button went down
     int pressedIndex_ = -1;
+    // The player has turned to another application: the keyboard focus left our windows for
+    // one that is not ours. Screens shown meanwhile do not take the focus.
+    bool away_ = false;
+    bool focusLostOwed_ = false;  // a play field was shown without the focus
 };
 
 }  // namespace drownlight

@@ -12,4 +12,11 @@ int ChooseScale(int desktopHeightPixels) {
     return scale < 1 ? 1 : static_cast<int>(scale);
 }
 
+int LargestFittingScale(int widthPixels, int heightPixels) {
+    const long long across = widthPixels / (kWidestScreenTwips / kTwipsPerGamePixel);
+    const long long down = heightPixels / (kTallestScreenTwips / kTwipsPerGamePixel);
+    const long long scale = across < down ? across : down;
+    return scale < 1 ? 1 : static_cast<int>(scale);
+}
+
 }  // namespace drownlight

@@ -6,12 +6,18 @@
 namespace drownlight {
 
 inline constexpr int kTwipsPerGamePixel = 15;
-// The tallest screen (the options screen's client area), which must fit the desktop.
+// The tallest screen (the options screen's client area) and the widest (the play field's),
+// which must fit the desktop.
 inline constexpr int kTallestScreenTwips = 6495;
+inline constexpr int kWidestScreenTwips = 7470;
 
 // The largest whole scale at which the tallest screen fits in 85% of the desktop's height; at
 // least 1.
 int ChooseScale(int desktopHeightPixels);
+
+// The largest whole scale at which every screen fits in an area of the desktop (the part that
+// panels leave free); at least 1.
+int LargestFittingScale(int widthPixels, int heightPixels);
 
 struct PixelScale {
     int scale = 1;

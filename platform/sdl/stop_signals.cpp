@@ -56,7 +56,8 @@ long ParentOf(const char* pid) {
     return parent;
 }
 
-void KillChildren() {
+// Ends every child process; with `reap`, waits for each, so that none is left behind.
+void KillChildren(bool reap) {
     DIR* proc = ::opendir("/proc");
     if (!proc) return;
     const long self = ::getpid();
@@ -68,7 +69,7 @@ void KillChildren() {
         const pid_t child = static_cast<pid_t>(std::atol(name));
         ::kill(child, SIGKILL);
         // Reaped here (unless the main thread waits for it too), so none is left behind.
-        ::waitpid(child, nullptr, 0);
+        if (reap) ::waitpid(child, nullptr, 0);
     }
     ::closedir(proc);
 }
@@ -82,7 +83,7 @@ void Enforce() {
     const auto deadline = std::chrono::steady_clock::now() + kGrace;
     while (uninterruptible.load() == 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    EndProgramNow(0);
+    EndProgramNow(StopStatus());
 }
 
 }  // namespace
@@ -102,8 +103,16 @@ int StopSignal() {
     return stopSignal.load();
 }
 
+int StopStatus() {
+    return StopSignal() == SIGINT ? 128 + SIGINT : 0;
+}
+
+void KillChildProcesses() {
+    KillChildren(false);
+}
+
 void EndProgramNow(int status) {
-    KillChildren();
+    KillChildren(true);
     std::fflush(stderr);
     ::_exit(status);
 }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace drownlight::testing {
@@ -87,11 +89,59 @@ TEST(CommandLineTest, UserSettingsFollowTheXdgRules) {
     EXPECT_EQ(UserSettingsDir(nullptr, ""), "");
 }
 
-TEST(CommandLineTest, HelpNamesEveryOption) {
-    const std::string help = UsageText();
+// Where CFG.INI lives: a folder named on the command line wins; else the program's own folder
+// when the player may write there, else the user's folder, else the working directory.
+TEST(CommandLineTest, SettingsFolderRules) {
+    const SettingsPlaces portable{"/games/drownlight", true, "/cfg/drownlight"};
+    const SettingsPlaces installed{"/usr/games", false, "/cfg/drownlight"};
+    const SettingsPlaces homeless{"/usr/games", false, ""};
+    struct Case {
+        std::vector<const char*> args;
+        const SettingsPlaces& places;
+        std::optional<std::string> folder;
+    } cases[] = {
+        {{}, portable, "/games/drownlight"},
+        {{}, installed, "/cfg/drownlight"},
+        {{}, homeless, "."},
+        {{"--user-settings"}, portable, "/cfg/drownlight"},
+        {{"--user-settings"}, installed, "/cfg/drownlight"},
+        {{"--user-settings"}, homeless, std::nullopt},
+        {{"--settings-dir", "."}, portable, "."},
+        {{"--settings-dir", "saves"}, installed, "saves"},
+        {{"--settings-dir", "saves"}, homeless, "saves"},
+        {{"--user-settings", "--settings-dir", "."}, portable, "."},
+    };
+    for (const Case& c : cases) {
+        std::string name;
+        for (const char* arg : c.args) name += std::string(arg) + " ";
+        name += "in " + c.places.programFolder;
+        EXPECT_EQ(SettingsDir(Parse(c.args), c.places), c.folder) << name;
+    }
+}
+
+TEST(CommandLineTest, ThePlayerMayWriteToTheirOwnFoldersOnly) {
+    const std::string mine = ::testing::TempDir();
+    EXPECT_TRUE(PlayerMayWrite(mine)) << mine;
+    EXPECT_FALSE(PlayerMayWrite(mine + "/no-such-folder"));
+    // The system's program folders, even to the administrator.
+    EXPECT_FALSE(PlayerMayWrite("/usr/games"));
+    EXPECT_FALSE(PlayerMayWrite("/usr/local/bin"));
+    EXPECT_FALSE(PlayerMayWrite("/usr"));
+    EXPECT_EQ(FindSettingsPlaces(mine).programFolderWritable, true);
+    EXPECT_EQ(FindSettingsPlaces("").programFolderWritable, false);
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionAndTheSettingsFolder) {
+    const std::string help = UsageText("/games/drownlight");
     for (const char* option : {"--fullscreen", "--scale N", "--settings-dir DIR", "--user-settings",
-                               "--help", "--version", "Pause or P"})
+                               "--record FILE", "--replay FILE", "--state-log FILE", "--help",
+                               "--version", "Pause or P", "\n  /games/drownlight\n", "130"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
+    // Nothing wider than a terminal's 80 columns.
+    std::size_t start = 0;
+    for (std::size_t end = help.find('\n'); end != std::string::npos;
+         start = end + 1, end = help.find('\n', start))
+        EXPECT_LE(end - start, 80u) << help.substr(start, end - start);
 }
 
 }  // namespace

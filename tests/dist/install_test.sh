@@ -37,6 +37,7 @@ desktop=$(ls "$usr"/share/applications/*.desktop 2>/dev/null)
 [ "$(echo "$desktop" | wc -w)" -eq 1 ] || fail "expected one menu entry: $desktop"
 grep -qx 'Exec=drownlight --user-settings' "$desktop" || fail "the menu entry's command"
 grep -qx 'Icon=drownlight' "$desktop" || fail "the menu entry's icon"
+grep -qx 'StartupWMClass=drownlight' "$desktop" || fail "the menu entry's window class"
 desktop-file-validate "$desktop" || fail "desktop-file-validate"
 
 metainfo=$(ls "$usr"/share/metainfo/*.metainfo.xml 2>/dev/null)
@@ -45,5 +46,10 @@ grep -q "<launchable type=\"desktop-id\">$(basename "$desktop")</launchable>" "$
     fail "the metadata does not name the menu entry $(basename "$desktop")"
 [ "$(grep -c '<caption>' "$metainfo")" -ge 3 ] || fail "screenshots without captions"
 grep -q '<content_rating type="oars-1.1">' "$metainfo" || fail "no content rating"
+# The embedded Liberation fonts' licence, as their copyright (installed beside the README)
+# gives it: the GPL version 2 with the font exception.
+grep -q 'GNU General Public License' "$usr/share/doc/drownlight/copyright" &&
+    grep -q '<project_license>.*GPL-2.0-only WITH Font-exception-2.0' "$metainfo" ||
+    fail "the metadata does not name the fonts' licence"
 appstreamcli validate --no-net "$metainfo" || fail "appstreamcli validate"
 echo "passed: installed and validated"

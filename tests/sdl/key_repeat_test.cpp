@@ -88,5 +88,39 @@ TEST(KeyCodesTest, ScancodesBecomeTheGamesVirtualKeys) {
         EXPECT_EQ(VirtualKeyOf(row.scancode), row.code) << SDL_GetScancodeName(row.scancode);
 }
 
+// The keypad's arrows steer with NumLock off; with it on they are digits the game ignores.
+// Other modifiers held meanwhile change nothing.
+TEST(KeyCodesTest, KeypadArrowsWithNumLockOff) {
+    struct Row {
+        SDL_Scancode scancode;
+        SDL_Keycode sym;
+        int withoutNumLock, withNumLock;
+    };
+    const Row rows[] = {
+        {SDL_SCANCODE_KP_4, SDLK_KP_4, 37, 0},
+        {SDL_SCANCODE_KP_8, SDLK_KP_8, 38, 0},
+        {SDL_SCANCODE_KP_6, SDLK_KP_6, 39, 0},
+        {SDL_SCANCODE_KP_2, SDLK_KP_2, 40, 0},
+        {SDL_SCANCODE_KP_7, SDLK_KP_7, 36, 0},
+        {SDL_SCANCODE_KP_3, SDLK_KP_3, 34, 0},
+        {SDL_SCANCODE_KP_0, SDLK_KP_0, 45, 0},
+        {SDL_SCANCODE_KP_5, SDLK_KP_5, 12, 0},
+        {SDL_SCANCODE_KP_ENTER, SDLK_KP_ENTER, 13, 13},
+        // The arrow keys themselves do not care for NumLock.
+        {SDL_SCANCODE_LEFT, SDLK_LEFT, 37, 37},
+    };
+    for (const Row& row : rows) {
+        for (const Uint16 others : {KMOD_NONE, KMOD_LSHIFT, KMOD_CAPS}) {
+            SDL_Keysym key{};
+            key.scancode = row.scancode;
+            key.sym = row.sym;
+            key.mod = others;
+            EXPECT_EQ(VirtualKeyOf(key), row.withoutNumLock) << SDL_GetScancodeName(row.scancode);
+            key.mod = static_cast<Uint16>(others | KMOD_NUM);
+            EXPECT_EQ(VirtualKeyOf(key), row.withNumLock) << SDL_GetScancodeName(row.scancode);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace drownlight

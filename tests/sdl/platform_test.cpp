@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,15 @@ class SdlPlatformTest : public ::testing::Test {
         e.key.repeat = repeat ? 1 : 0;
         Push(e);
     }
+    // A window event of the screen's window, taken at a pump.
+    void WindowEvent(const Screen& screen, SDL_WindowEventID id) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = id;
+        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
+        Push(e);
+        platform.PumpEvents();
+    }
     void Mouse(const Screen& screen, Uint32 type, int x, int y) {
         SDL_Event e{};
         e.type = type;
@@ -78,6 +88,27 @@ TEST_F(SdlPlatformTest, DesktopIsReportedInGamePixels) {
     EXPECT_EQ(platform.TwipsPerPixelY(), 15);
     EXPECT_EQ(platform.DesktopWidthTwips(), mode.w / platform.Scale() * 15);
     EXPECT_EQ(platform.DesktopHeightTwips(), mode.h / platform.Scale() * 15);
+}
+
+// A scale asked for to fit (the player's --scale) falls back to the largest at which every
+// screen fits the desktop's usable area, the dummy driver's 1024 x 768: scale 1; one asked for
+// as it is stays; the scale chosen from the desktop's size fits too.
+TEST(SdlScaleChoiceTest, AScaleTooLargeForTheDesktopFallsBack) {
+    UseDummyDrivers();
+    struct Case {
+        SdlOptions options;
+        int scale;
+    } cases[] = {{{false, 3, true}, 1},  {{false, 16, true}, 1}, {{false, 1, true}, 1},
+                 {{false, 2, false}, 2}, {{false, 0, true}, 1},  {{false, 0, false}, 1}};
+    for (const Case& c : cases) {
+        SdlPlatform platform(c.options);
+        std::string error;
+        ASSERT_TRUE(platform.Open(error)) << error;
+        const SDL_Rect usable = platform.UsableArea();
+        EXPECT_EQ(usable.w, 1024);
+        EXPECT_EQ(usable.h, 768);
+        EXPECT_EQ(platform.Scale(), c.scale) << "asked " << c.options.scale;
+    }
 }
 
 TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
@@ -135,20 +166,51 @@ TEST_F(SdlPlatformTest, ThePlayFieldsFocusLossIsTold) {
     Screen title = MakeScreen("UnivTS", 6015, 6420);
     platform.ScreenLoaded(field);
     platform.ScreenLoaded(title);
-    auto windowEvent = [&](const Screen& screen, SDL_WindowEventID id) {
-        SDL_Event e{};
-        e.type = SDL_WINDOWEVENT;
-        e.window.event = id;
-        e.window.windowID = SDL_GetWindowID(platform.WindowOf(screen));
-        Push(e);
+    WindowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(sink.focusLosses, 0);
+    WindowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
+    EXPECT_EQ(sink.focusLosses, 1);
+    WindowEvent(field, SDL_WINDOWEVENT_FOCUS_LOST);
+    EXPECT_EQ(sink.focusLosses, 2);
+}
+
+// A play field shown while the player is in another program (the focus left the game's
+// windows, and no window of the game's has it) is told to the program as a focus loss, once, at
+// the pump after it was shown; one shown while the player is with the game is not.
+TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
+    Screen options = MakeScreen("Options", 7395, 6495);
+    Screen field = MakeScreen("PlayFld", 7470, 5640);
+    platform.ScreenLoaded(options);
+    platform.ScreenLoaded(field);
+    auto showField = [&] {
+        field.Visible = true;
+        platform.PumpEvents();  // shown as the pump paints
+        platform.PumpEvents();
+        platform.PumpEvents();
+        field.Visible = false;
         platform.PumpEvents();
     };
-    windowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
-    EXPECT_EQ(sink.focusLosses, 0);
-    windowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
-    EXPECT_EQ(sink.focusLosses, 1);
-    windowEvent(field, SDL_WINDOWEVENT_FOCUS_LOST);
-    EXPECT_EQ(sink.focusLosses, 2);
+    options.Visible = true;
+    platform.PumpEvents();
+    showField();
+    EXPECT_EQ(sink.focusLosses, 0) << "with the player";
+
+    WindowEvent(options, SDL_WINDOWEVENT_FOCUS_LOST);
+    ASSERT_EQ(SDL_GetKeyboardFocus(), nullptr);
+    EXPECT_EQ(sink.focusLosses, 0) << "the options screen's own loss is not the game's";
+    field.Visible = true;
+    platform.PumpEvents();
+    EXPECT_EQ(sink.focusLosses, 0) << "told before it was shown";
+    platform.PumpEvents();
+    EXPECT_EQ(sink.focusLosses, 1) << "shown while the player is away";
+    platform.PumpEvents();
+    EXPECT_EQ(sink.focusLosses, 1) << "told twice";
+    field.Visible = false;
+    platform.PumpEvents();
+
+    WindowEvent(options, SDL_WINDOWEVENT_FOCUS_GAINED);
+    showField();
+    EXPECT_EQ(sink.focusLosses, 1) << "back with the game";
 }
 
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
@@ -217,12 +279,7 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
 TEST_F(SdlPlatformTest, ACloseRequestReachesTheProgram) {
     Screen title = MakeScreen("UnivTS", 6015, 6420);
     platform.ScreenLoaded(title);
-    SDL_Event e{};
-    e.type = SDL_WINDOWEVENT;
-    e.window.event = SDL_WINDOWEVENT_CLOSE;
-    e.window.windowID = SDL_GetWindowID(platform.WindowOf(title));
-    Push(e);
-    platform.PumpEvents();
+    WindowEvent(title, SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(sink.closes, 1);
 }
 
@@ -384,31 +441,70 @@ TEST(ProgramWithoutDisplayTest, SaysSoOnOneLineAndFails) {
     }
 }
 
-// The command line answers without opening a display: help and version on standard output
-// with status 0, a bad option on standard error with the usage and status 2.
+// Both programs answer their command lines without opening a display: help and version on
+// standard output with status 0; a bad command line on standard error, in two lines as GNU tools
+// have it (what was wrong, then where help is), with status 2 (1 for drownlight-sim, whose 2
+// means a scenario line it cannot parse).
 TEST(ProgramCommandLineTest, HelpVersionAndBadOptions) {
+    const std::string game = DROWNLIGHT_APP, sim = DROWNLIGHT_SIM;
+    const std::string tryGame = "\nTry 'drownlight --help' for more information.\n";
+    const std::string trySim = "\nTry 'drownlight-sim --help' for more information.\n";
     struct Case {
+        const std::string& program;
         const char* args;
         int status;
-        const char* start;  // what the output starts with
-        bool usage;         // the output holds the usage
+        std::string text;  // the whole output, or its start for help and version
     } cases[] = {
-        {"--help", 0, "Usage: drownlight [OPTION]...", true},
-        {"-h", 0, "Usage: drownlight [OPTION]...", true},
-        {"--version", 0, "drownlight 1.", false},
-        {"--fullscreen --bogus", 2, "drownlight: unknown option '--bogus'\nUsage:", true},
-        {"--scale 0", 2, "drownlight: --scale takes a whole number", true},
-        {"--settings-dir", 2, "drownlight: option '--settings-dir' needs a value", true},
+        {game, "--help", 0, "Usage: drownlight [OPTION]...\n"},
+        {game, "-h", 0, "Usage: drownlight [OPTION]...\n"},
+        {game, "--version", 0, "drownlight 1."},
+        {game, "--fullscreen --bogus", 2, "drownlight: unknown option '--bogus'" + tryGame},
+        {game, "--scale 0", 2, "drownlight: --scale takes a whole number from 1 to 16" + tryGame},
+        {game, "--settings-dir", 2, "drownlight: option '--settings-dir' needs a value" + tryGame},
+        {sim, "--help", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
+        {sim, "-h", 0, "Usage: drownlight-sim [SCENARIO_FILE]\n"},
+        {sim, "--version", 0, "drownlight-sim 1."},
+        {sim, "--bogus", 1, "drownlight-sim: unknown option '--bogus'" + trySim},
+        {sim, "a.scn b.scn", 1, "drownlight-sim: one scenario file at most" + trySim},
+        {sim, "--replay x.replay --dump-at 0", 1,
+         "drownlight-sim: --dump-at takes a tick number from 1" + trySim},
     };
     for (const Case& c : cases) {
         // Standard output is shut for the bad options: what they say goes to standard error.
         const std::string redirect = c.status == 0 ? " 2>/dev/null" : " 2>&1 >/dev/null";
         int status = 0;
+        const std::string text =
+            RunCommand("env -u DISPLAY '" + c.program + "' " + c.args + redirect, status);
+        EXPECT_EQ(status, c.status) << c.program << " " << c.args;
+        if (c.status == 0)
+            EXPECT_EQ(text.rfind(c.text, 0), 0u) << c.program << " " << c.args << ": " << text;
+        else
+            EXPECT_EQ(text, c.text) << c.program << " " << c.args;
+    }
+}
+
+// --help names the folder CFG.INI would be kept in this time: the program's own folder (the
+// build tree, which the tests may write to), or the one the command line names, made whole.
+TEST(ProgramCommandLineTest, HelpSaysWhereTheSettingsAre) {
+    const std::string program = DROWNLIGHT_APP;
+    // As the system names it, links resolved.
+    const std::string own = std::filesystem::canonical(program).parent_path().string();
+    struct Case {
+        std::string args;
+        std::string folder;
+    } cases[] = {
+        {"--help", own},
+        {"--settings-dir /tmp/../tmp/saves/ --help", "/tmp/saves"},
+        {"--settings-dir . --help", "/"},  // run from the root folder, below
+        {"--user-settings --help", "/config-home/drownlight"},
+    };
+    for (const Case& c : cases) {
+        int status = 0;
         const std::string text = RunCommand(
-            std::string("env -u DISPLAY '") + DROWNLIGHT_APP + "' " + c.args + redirect, status);
-        EXPECT_EQ(status, c.status) << c.args;
-        EXPECT_EQ(text.rfind(c.start, 0), 0u) << c.args << ": " << text;
-        EXPECT_EQ(text.find("--settings-dir DIR") != std::string::npos, c.usage) << c.args;
+            "cd / && env XDG_CONFIG_HOME=/config-home '" + program + "' " + c.args, status);
+        EXPECT_EQ(status, 0) << c.args;
+        EXPECT_NE(text.find("This time that is:\n  " + c.folder + "\n"), std::string::npos)
+            << c.args << ": " << text;
     }
 }
 

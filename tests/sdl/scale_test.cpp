@@ -17,6 +17,19 @@ TEST(ScaleTest, LargestScaleAtWhichTheTallestScreenFitsMostOfTheDesktop) {
         EXPECT_EQ(ChooseScale(row.desktopHeight), row.scale) << row.desktopHeight;
 }
 
+TEST(ScaleTest, LargestScaleAtWhichEveryScreenFitsAnArea) {
+    struct Row {
+        int width, height, scale;
+    };
+    // The play field is 498 game pixels wide, the options screen 433 tall.
+    const Row rows[] = {{1280, 960, 2},  {1920, 1080, 2}, {1920, 1040, 2}, {1494, 1299, 3},
+                        {1493, 1299, 2}, {1494, 1298, 2}, {3840, 2160, 4}, {1080, 1920, 2},
+                        {640, 480, 1},   {0, 0, 1},       {-5, 900, 1}};
+    for (const Row& row : rows)
+        EXPECT_EQ(LargestFittingScale(row.width, row.height), row.scale)
+            << row.width << "x" << row.height;
+}
+
 TEST(ScaleTest, TwipsToPixelsRoundDownAlsoBelowZero) {
     struct Row {
         int scale, twips, pixels;

@@ -1,13 +1,14 @@
 # The desktop program in a real window on a private Xvfb server, some cases also under a window
 # manager (openbox). Skipped (77) when Xvfb, xdotool or openbox is not installed.
 find_package(X11)
-set(xvfb_cases title game close focus focus-wm game-wm signals msgbox windowclose windowclose-wm
-    xserver launches noaudio)
+set(xvfb_cases title game close focus focus-wm game-wm signals msgbox msgbox-closed
+    msgbox-closed-wm windowclose windowclose-wm xserver launches noaudio scale away away-wm keypad
+    settings-portable settings-installed)
 if(X11_FOUND)
   # Reads pixels back from the real windows.
   add_executable(window_pixel ${CMAKE_CURRENT_LIST_DIR}/window_pixel.c)
   target_link_libraries(window_pixel PRIVATE X11::X11)
-  list(APPEND xvfb_cases nogl resize fullscreen-wm)
+  list(APPEND xvfb_cases nogl resize fullscreen fullscreen-wm)
 endif()
 foreach(case_name IN LISTS xvfb_cases)
   add_test(NAME xvfb.${case_name}

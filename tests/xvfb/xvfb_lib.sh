@@ -43,6 +43,7 @@ init_work() {
     title=
     options=
     field=
+    launcher=()
     trap cleanup EXIT
 }
 
@@ -52,6 +53,7 @@ cleanup() {
     [ -n "$wm_pid" ] && kill "$wm_pid" 2>/dev/null
     [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null
     wait 2>/dev/null
+    chmod -R u+w "$work" 2>/dev/null
     rm -rf "$work"
 }
 
@@ -104,12 +106,17 @@ settings() {
     printf ' 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n' >"$work/CFG.INI"
 }
 
-# Starts the program in the work folder with the arguments given, its output in out.txt, with
-# the sound driver in $audio (dummy when none). The last game is kept in the test's own data
-# folder, never in the user's.
+# Starts the program (through the command in the array `launcher`, if any) in the work folder
+# with the arguments given, its output in out.txt, with the sound driver in $audio (dummy when
+# none). Its settings are the work folder's CFG.INI (unless `own_settings` is set: then the
+# program finds its folder itself, and its user folder is the test's own), and the last game is
+# kept in the test's own data folder, never in the user's.
 start_app() {
-    (cd "$work" && XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=${audio:-dummy} \
-        exec "$program" "$@" >"$work/out.txt" 2>&1) &
+    local named=(--settings-dir "$work")
+    [ -n "${own_settings:-}" ] && named=()
+    (cd "$work" && XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
+        SDL_AUDIODRIVER=${audio:-dummy} exec "${launcher[@]}" "$program" "${named[@]}" "$@" \
+        >"$work/out.txt" 2>&1) &
     app_pid=$!
 }
 
