@@ -78,8 +78,8 @@ class GameKeeper {
     void Keep(bool over) {
         const std::vector<std::uint8_t> file = recorder_.FileBytes();
         const auto& state = program_.game.state;
-        dl_keep_game(file.data(), static_cast<int>(file.size()), number_, state.Score,
-                     state.Level, over ? 1 : 0);
+        dl_keep_game(file.data(), static_cast<int>(file.size()), number_, state.Score, state.Level,
+                     over ? 1 : 0);
         if (over) log_.Write(program_);
     }
 

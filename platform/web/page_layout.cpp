@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/sdl/sdl_scale.hpp"
-
 namespace drownlight {
 
 namespace {

@@ -7,11 +7,10 @@
 #pragma once
 
 #include "platform/screen.hpp"
+#include "platform/sdl/sdl_scale.hpp"
 
 namespace drownlight {
 
-// The widest screen (the play field's client area).
-inline constexpr int kWidestScreenTwips = 7470;
 // A frame's caption bar and border around the screen, in CSS pixels.
 inline constexpr int kFrameCaptionPixels = 20;
 inline constexpr int kFrameBorderPixels = 1;

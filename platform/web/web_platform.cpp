@@ -206,7 +206,8 @@ void WebPlatform::FitViewport() {
     if (page_.paint != scale_.scale) {
         // Drawn at another scale: new painters, and every canvas drawn again whole.
         scale_.scale = page_.paint;
-        for (auto& [screen, c] : canvases_) c.painter = std::make_unique<FramePainter>(scale_, text_);
+        for (auto& [screen, c] : canvases_)
+            c.painter = std::make_unique<FramePainter>(scale_, text_);
     }
     for (auto& [screen, c] : canvases_) c.width = c.height = -1;  // placed anew at the next paint
 }
@@ -406,9 +407,9 @@ void WebPlatform::KeepSettings() {
 
 std::string WebPlatform::Describe() const {
     std::string out = "{\"scale\": " + std::to_string(page_.view) +
-                      ", \"paintScale\": " + std::to_string(scale_.scale) +
-                      ", \"viewport\": [" + std::to_string(viewportWidth_) + ", " +
-                      std::to_string(viewportHeight_) + "], \"screens\": [";
+                      ", \"paintScale\": " + std::to_string(scale_.scale) + ", \"viewport\": [" +
+                      std::to_string(viewportWidth_) + ", " + std::to_string(viewportHeight_) +
+                      "], \"screens\": [";
     bool firstScreen = true;
     for (const auto& [screen, c] : canvases_) {
         out += std::string(firstScreen ? "" : ", ") + "{\"name\": " + JsonText(screen->Name) +

@@ -73,9 +73,7 @@ class WebPlatform : public Platform {
     };
     void Queue(const Event& event) { queue_.push_back(event); }
     // A position on a canvas in CSS pixels, in the canvas's own pixels.
-    int CanvasPixel(double css) const {
-        return static_cast<int>(css * scale_.scale / page_.view);
-    }
+    int CanvasPixel(double css) const { return static_cast<int>(css * scale_.scale / page_.view); }
     // Whether keys should be kept from the page (the play field has the keyboard and no message
     // is open).
     bool KeysToGame() const;
@@ -94,9 +92,9 @@ class WebPlatform : public Platform {
         int id = 0;
         std::unique_ptr<FramePainter> painter;
         bool shown = false;
-        bool coin = false;  // the coin pointer is shown over it
+        bool coin = false;                        // the coin pointer is shown over it
         int x = 0, y = 0, width = 0, height = 0;  // the frame's corner; the canvas's pixels
-        int cssWidth = 0, cssHeight = 0;           // the canvas's size on the page
+        int cssWidth = 0, cssHeight = 0;          // the canvas's size on the page
     };
 
     void Dispatch(const Event& event);
