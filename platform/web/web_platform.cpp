@@ -57,6 +57,10 @@ EM_JS(void, dl_settings_save, (const char* text, int size), {
     for (let i = 0; i < size; i++) s += String.fromCharCode(HEAPU8[text + i]);
     Module.page.saveSettings(s);
 });
+// The loop's sleep: until `ms` have passed (forever when negative) or the page has queued an
+// event, whichever comes first. The page's handlers wake it once they have returned.
+EM_ASYNC_JS(void, dl_wait_for_events, (double ms), { await Module.page.waitForEvents(ms); });
+EM_JS(void, dl_wake, (), { Module.page.wake(); });
 // clang-format on
 
 namespace drownlight {
@@ -65,8 +69,6 @@ namespace {
 
 constexpr const char* kPlayField = "PlayFld";
 constexpr const char* kSettingsFile = "CFG.INI";
-// While nothing is due the loop looks at the page's events this often.
-constexpr double kPollMs = 8;
 // How many tick gaps Describe reports.
 constexpr std::size_t kTickGapsKept = 2000;
 
@@ -157,6 +159,11 @@ std::string ReadSettingsFile() {
 
 WebPlatform::WebPlatform() {
     Reseed();
+}
+
+void WebPlatform::Queue(const Event& event) {
+    queue_.push_back(event);
+    dl_wake();
 }
 
 WebPlatform::~WebPlatform() {
@@ -549,9 +556,17 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
-        double wait = kPollMs;
-        if (next >= 0) wait = std::min(wait, next - emscripten_get_now());
-        if (wait > 0) emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
+        // Asleep until the next tick or key repeat is due, or until the page has something: with
+        // no timer running (the title and options screens) nothing wakes the page.
+        double wait = -1;
+        auto until = [&](double deadline) {
+            if (deadline < 0) return;
+            const double left = std::max(deadline - emscripten_get_now(), 0.0);
+            wait = wait < 0 ? left : std::min(wait, left);
+        };
+        until(next);
+        until(static_cast<double>(repeat_.Deadline()));
+        if (wait != 0) dl_wait_for_events(wait < 0 ? -1 : std::ceil(wait));
     }
 }
 

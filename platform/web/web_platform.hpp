@@ -71,7 +71,8 @@ class WebPlatform : public Platform {
         int y = 0;
         bool repeat = false;
     };
-    void Queue(const Event& event) { queue_.push_back(event); }
+    // Also wakes the loop if it sleeps.
+    void Queue(const Event& event);
     // A position on a canvas in CSS pixels, in the canvas's own pixels.
     int CanvasPixel(double css) const { return static_cast<int>(css * scale_.scale / page_.view); }
     // Whether keys should be kept from the page (the play field has the keyboard and no message
