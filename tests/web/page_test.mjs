@@ -13,8 +13,9 @@
 // - the viewport: 1920x1080 to 800x600 and back, the screens placed and scaled anew and Start
 //   clickable each time; a phone (390x844, touch, three device pixels to one) plays a game with
 //   the on-screen controls;
-// - a page hidden for 5 s pauses the game; a game pad (a stubbed navigator.getGamepads) steers
-//   and fires;
+// - a page hidden for 5 s pauses the game; a game pad (a stubbed navigator.getGamepads) answers
+//   the first message, steers and fires;
+// - the key help, the sound button (kept for the next visit), full screen, F11 left alone;
 // - offline after a first visit, and a new build taking the offline copy's place;
 // - a desktop recording dropped on the page plays tick for tick as the desktop played it;
 // - without WebAssembly, without Web Audio, with storage refused; no console errors.
@@ -483,8 +484,17 @@ async function viewport() {
   const size = async (id) => page.$eval(id, (e) => { const r = e.getBoundingClientRect(); return Math.min(r.width, r.height); });
   check((await size("#fire")) >= 64 && (await size("#stick")) >= 120 && (await size("#pause-button")) >= 44,
         "the controls are thumb-sized");
-  d = await phone.startGame("tap");
-  check(true, "taps work the title's and the options' Start");
+  d = await phone.waitFor("the title screen", phone.shown("UnivTS"));
+  await phone.tap(d, "UnivTS", "Begin");
+  d = await phone.waitFor("the options screen after a tap", phone.shown("Options"));
+  const ticked = phone.elementOf(d, "Options", "Check4").value;
+  await phone.tap(d, "Options", "Check4");
+  await phone.waitFor("a tapped check box to change", (x) => phone.elementOf(x, "Options", "Check4").value !== ticked);
+  await phone.tap(d, "Options", "Check4");
+  await phone.waitFor("the check box to change back", (x) => phone.elementOf(x, "Options", "Check4").value === ticked);
+  await phone.tap(d, "Options", "OKBtn");
+  d = await phone.waitFor("the play field after a tap", phone.shown("PlayFld"));
+  check(true, "taps work the buttons and the check boxes");
   const title = await placement(phone, d, "PlayFld");
   const controlsTop = await page.$eval("#stick", (e) => e.getBoundingClientRect().top);
   check(title.frame.x >= 0 && title.frame.x + title.frame.width <= 390 &&
@@ -561,21 +571,27 @@ async function hiddenAndPads() {
 
   // A game pad, through a stubbed navigator.getGamepads.
   step = "game pad";
-  const p = await openPage({before: () => {
+  const p = await openPage({settings: null, before: () => {
     const button = () => ({pressed: false, touched: false, value: 0});
     // Its stick rests a little right of the middle: the game takes its rest where it stands.
     window.testPad = {id: "test pad", index: 0, connected: true, mapping: "standard",
                       axes: [0.5, 0, 0, 0], buttons: Array.from({length: 17}, button)};
     navigator.getGamepads = () => [window.testPad, null, null, null];
   }});
-  await p.page.goto(server.url);
-  d = await p.startGame();
-  let t = await p.running();
-  check(t.Joystick.JoyCenterX === 16384, "the game finds the pad, its stick at rest");
   const setPad = (axes, pressed) => p.page.evaluate((a, b) => {
     window.testPad.axes = [...a, 0, 0];
     window.testPad.buttons.forEach((x, i) => { x.pressed = b.includes(i); x.value = b.includes(i) ? 1 : 0; });
   }, axes, pressed);
+  await p.page.goto(server.url);
+  // The first visit's message is answered by the pad's A.
+  await p.page.waitForFunction(() => document.getElementById("message").open, {timeout: 20000});
+  await setPad([0.5, 0], [0]);
+  check(await p.page.waitForFunction(() => !document.getElementById("message").open, {timeout: 5000})
+          .then(() => true, () => false), "the pad's A answers the message box");
+  await setPad([0.5, 0], []);
+  d = await p.startGame();
+  let t = await p.running();
+  check(t.Joystick.JoyCenterX === 16384, "the game finds the pad, its stick at rest");
   let steered = false;
   for (let attempt = 0; attempt < 5 && !steered; attempt++) {
     const shipBefore = t.PlayFld.Ship.Left;
@@ -597,6 +613,39 @@ async function hiddenAndPads() {
         "the pad's d-pad steers");
   await setPad([0.5, 0], []);
   await p.close();
+}
+
+// ---------------------------------------------------------------------------------------------
+async function pageControls() {
+  step = "page controls";
+  const g = await openPage();
+  const {page} = g;
+  await page.goto(server.url);
+  await g.waitFor("the title screen", g.shown("UnivTS"));
+  check(await page.$eval("#help", (e) => e.getBoundingClientRect().width > 200 && /Space/.test(e.textContent)),
+        "the key help shows beside the game");
+  // Sound off, kept for the next visit: the game then plays silently.
+  await page.click("#mute");
+  check(await page.evaluate(() => localStorage.getItem("drownlight/muted")) === "1" &&
+        await page.$eval("#mute", (e) => e.textContent) === "Sound: off", "the sound button turns sound off");
+  await page.reload();
+  await g.startGame();
+  check(await page.$eval("#mute", (e) => e.textContent) === "Sound: off" &&
+        await page.evaluate(() => Module.page.soundsStarted) === 0, "sound stays off at the next visit");
+  await page.click("#mute");
+  check(await page.evaluate(() => localStorage.getItem("drownlight/muted")) === "0", "and turns back on");
+  // Full screen with the page's button; F11 is left to the browser.
+  await page.click("#fullscreen");
+  check(await until("full screen", () => page.evaluate(() => Boolean(document.fullscreenElement)), 5000)
+          .catch(() => false), "the full-screen button takes the page full screen");
+  await page.click("#fullscreen");
+  await until("the window again", () => page.evaluate(() => !document.fullscreenElement), 5000);
+  await page.evaluate(() => window.addEventListener("keydown", (e) => {
+    if (e.key === "F11") window.f11Taken = e.defaultPrevented;
+  }));
+  await page.keyboard.press("F11");
+  check(await page.evaluate(() => window.f11Taken) === false, "F11 is left to the browser");
+  await g.close();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,7 +777,8 @@ async function lacking() {
 }
 
 try {
-  const parts = [firstVisit, loading, viewport, hiddenAndPads, offline, desktopRecording, lacking];
+  const parts = [firstVisit, loading, viewport, hiddenAndPads, pageControls, offline,
+                 desktopRecording, lacking];
   // DROWNLIGHT_PAGE_PARTS=offline,viewport runs only those parts (by their function's name).
   const only = (process.env.DROWNLIGHT_PAGE_PARTS || "").split(",").filter(Boolean);
   for (const part of parts.filter((p) => only.length === 0 || only.includes(p.name))) {
