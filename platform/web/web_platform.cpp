@@ -36,6 +36,7 @@ EM_JS(int, dl_viewport_height, (), { return Module.page.viewportHeight(); });
 EM_JS(void, dl_show_message, (const char* title, const char* text),
       { Module.page.showMessage(UTF8ToString(title), UTF8ToString(text)); });
 EM_JS(int, dl_message_open, (), { return Module.page.messageOpen() ? 1 : 0; });
+EM_JS(int, dl_page_away, (), { return Module.page.away() ? 1 : 0; });
 EM_JS(void, dl_play_sound, (const void* wav, int size),
       { Module.page.playSound(HEAPU8.slice(wav, wav + size)); });
 EM_JS(int, dl_settings_load, (char* buffer, int capacity), {
@@ -281,7 +282,13 @@ void WebPlatform::Sync(ScreenCanvas& c) {
     if (s.Visible != c.shown) {
         c.shown = s.Visible;
         dl_show_screen(c.id, c.shown ? 1 : 0);
-        if (c.shown) focused_ = c.id;  // a screen that appears takes the keyboard
+        if (c.shown) {
+            focused_ = c.id;  // a screen that appears takes the keyboard
+            // ... unless the player is away: a play field that appears while the page is hidden
+            // or without the focus is told so once it shows, as on the desktop (a game starts
+            // paused then).
+            if (dl_page_away() != 0) Queue({Event::Blur});
+        }
     }
 }
 

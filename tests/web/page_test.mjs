@@ -561,6 +561,29 @@ async function hiddenAndPads() {
   await other.close();
   await sleep(500);
   check((await g.state()).State.PauseToggle === 1, "coming back leaves the game paused");
+  // A game that begins while the player is away begins paused.
+  await g.page.keyboard.press("p");
+  await until("the game to go on", async () => (await g.state()).State.PauseToggle === 0, 5000);
+  await g.page.keyboard.press("Escape");
+  d = await g.waitFor("the title screen", g.shown("UnivTS"));
+  await g.click(d, "UnivTS", "Begin");
+  d = await g.waitFor("the options screen", g.shown("Options"));
+  await g.click(d, "Options", "OKBtn");
+  await g.waitFor("the alert", (x) => g.elementOf(x, "Options", "GReady").visible, 5000);
+  const away = await g.context.newPage();
+  await away.bringToFront();
+  d = await g.waitFor("the play field", g.shown("PlayFld"));
+  const begun = await until("the new game paused", async () => {
+    const t = await g.state();
+    return t.State.PauseToggle === 1 ? t : null;
+  }, 10000).catch(() => null);
+  await sleep(2000);
+  const later = await g.state();
+  check(begun !== null && later.State.PauseToggle === 1 && later.State.Lives === begun.State.Lives &&
+        JSON.stringify(later.PlayFld.Aster1) === JSON.stringify(begun.PlayFld.Aster1),
+        "a game that begins while the page is hidden begins paused");
+  await g.page.bringToFront();
+  await away.close();
   // A window losing the focus does the same.
   await g.page.keyboard.press("p");
   await until("the game to go on", async () => (await g.state()).State.PauseToggle === 0, 5000);
