@@ -9,10 +9,10 @@ DROWNLIGHT_WERROR=ON scripts/build.sh
 # ---- The browser build: drownlight-sim in WebAssembly under node, and the page in chromium.
 scripts/test-web.sh
 
-# ---- Fuzzers: the settings reader, the picture and sound decoders and the scenario language,
-# built with clang into build-fuzz/, each from the repository's seeds with a fixed random seed
-# for a fixed number of inputs, so that a run fails only where any run would
-# (scripts/fuzz.sh SECONDS explores further, by hand).
+# ---- Fuzzers: the settings reader, the picture and sound decoders, the scenario language and
+# the replay reader and player, built with clang into build-fuzz/, each from the repository's
+# seeds with a fixed random seed for a fixed number of inputs, so that a run fails only where
+# any run would (scripts/fuzz.sh SECONDS explores further, by hand).
 scripts/fuzz.sh --ci
 
 # ---- Sanitizers: the whole suite again, built with AddressSanitizer and

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
@@ -12,12 +13,12 @@ namespace {
 
 using Action = CommandLine::Action;
 
-// A whole scale from 1 to kMaxScale, or 0.
-int ParseScale(std::string_view text) {
+// A whole number from `low` to `high`, or -1.
+int ParseCount(std::string_view text, int low, int high) {
     int value = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc{} || end != text.data() + text.size()) return 0;
-    return value >= 1 && value <= kMaxScale ? value : 0;
+    if (error != std::errc{} || end != text.data() + text.size()) return -1;
+    return value >= low && value <= high ? value : -1;
 }
 
 CommandLine Bad(std::string error) {
@@ -37,6 +38,7 @@ const Flag kFlags[] = {
     {"-h", [](CommandLine& c) { c.action = Action::Help; }},
     {"--version", [](CommandLine& c) { c.action = Action::Version; }},
     {"--fullscreen", [](CommandLine& c) { c.fullscreen = true; }},
+    {"--replays", [](CommandLine& c) { c.action = Action::ListReplays; }},
     {"--user-settings",
      [](CommandLine& c) {
          c.userSettings = true;
@@ -71,7 +73,10 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         if (name == "--record") file = &CommandLine::record;
         if (name == "--replay") file = &CommandLine::replay;
         if (name == "--state-log") file = &CommandLine::stateLog;
-        if (name != "--scale" && name != "--settings-dir" && !file)
+        int CommandLine::*keep = nullptr;  // the options that say how many games are kept
+        if (name == "--keep-last") keep = &CommandLine::keepLast;
+        if (name == "--keep-best") keep = &CommandLine::keepBest;
+        if (name != "--scale" && name != "--settings-dir" && !file && !keep)
             return Bad("unknown option '" + std::string(arg) + "'");
         if (!hasValue) {
             if (i + 1 >= args.size())
@@ -81,8 +86,13 @@ CommandLine ParseCommandLine(std::span<const char* const> args) {
         if (file) {
             if (value.empty()) return Bad(std::string(name) + " takes a file name");
             line.*file = value;
+        } else if (keep) {
+            line.*keep = ParseCount(value, 0, kMaxKeptGames);
+            if (line.*keep < 0)
+                return Bad(std::string(name) + " takes a whole number from 0 to " +
+                           std::to_string(kMaxKeptGames));
         } else if (name == "--scale") {
-            line.scale = ParseScale(value);
+            line.scale = std::max(ParseCount(value, 1, kMaxScale), 0);
             if (line.scale == 0)
                 return Bad("--scale takes a whole number from 1 to " + std::to_string(kMaxScale));
         } else {
@@ -109,12 +119,17 @@ std::string UsageText(const std::string& settingsFolder) {
            "                       saved); '.' is the working directory\n"
            "  --user-settings      keep CFG.INI in $XDG_CONFIG_HOME/drownlight\n"
            "                       (~/.config/drownlight when unset)\n"
-           "  --record FILE        record this run in FILE (without it, the last run is kept\n"
-           "                       in $XDG_DATA_HOME/drownlight/last.replay)\n"
-           "  --replay FILE        play the recording in FILE back; Escape ends it\n"
+           "  --record FILE        record this run in FILE, as it is played (without it,\n"
+           "                       each game is kept in $XDG_DATA_HOME/drownlight/replays)\n"
+           "  --replays            list the kept games and exit\n"
+           "  --replay best|last|FILE\n"
+           "                       play back the best or the last kept game, or the\n"
+           "                       recording in FILE; Escape ends it\n"
+           "  --keep-last N        keep the last N games (default 20) ...\n"
+           "  --keep-best N        ... and the N best by score (default 10)\n"
            "  --state-log FILE     write the whole state after every tick to FILE\n"
            "  -h, --help           show this help and exit\n"
-           "  --version            show the version and exit\n"
+           "  --version            show the version and the rules' fingerprint, and exit\n"
            "\n"
            "Without --settings-dir or --user-settings, CFG.INI is kept in the program's own\n"
            "folder when you may write there (a portable copy, a build tree), else in\n"
@@ -130,14 +145,19 @@ std::string UsageText(const std::string& settingsFolder) {
            "to fullscreen and back.\n"
            "\n"
            "Exit status: 0 when the game ends (130 after Ctrl+C), 1 when no display can be\n"
-           "opened or it is lost, 2 for a bad command line or a recording that cannot be\n"
-           "played.\n";
+           "opened or it is lost, 2 for a bad command line, a file named on it that cannot\n"
+           "be written or a recording that cannot be played.\n";
 }
 
 std::string GameFolder(const char* xdgHome, const char* home, const char* belowHome) {
     if (xdgHome && xdgHome[0] == '/') return std::string(xdgHome) + "/drownlight";
     if (home && home[0] != '\0') return std::string(home) + "/" + belowHome + "/drownlight";
     return {};
+}
+
+std::string KeptGamesDir(const char* xdgDataHome, const char* home) {
+    const std::string folder = GameFolder(xdgDataHome, home, ".local/share");
+    return folder.empty() ? folder : folder + "/replays";
 }
 
 std::string UserSettingsDir(const char* xdgConfigHome, const char* home) {

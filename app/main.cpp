@@ -1,16 +1,36 @@
 // The desktop program: the game on the SDL window layer.
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/command_line.hpp"
+#include "app/replay_library.hpp"
 #include "app/replay_session.hpp"
 #include "platform/sdl/program_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
 
 namespace {
+
+namespace replay = drownlight::replay;
+
+// --replays: the kept games, one a line.
+int ListKeptGames(const std::string& folder) {
+    if (folder.empty()) {
+        std::fprintf(stderr, "drownlight: no kept games (neither XDG_DATA_HOME nor HOME is set)\n");
+        return 1;
+    }
+    const auto games = drownlight::KeptGames(folder);
+    if (games.empty()) {
+        std::printf("No games kept in %s yet.\n", folder.c_str());
+        return 0;
+    }
+    std::fputs(drownlight::KeptGamesText(games, replay::RulesFingerprint()).c_str(), stdout);
+    return 0;
+}
 
 // A folder as --help shows it: whole, without "." parts.
 std::string Shown(const std::string& folder) {
@@ -30,14 +50,19 @@ int main(int argc, char** argv) {
 
     const std::vector<const char*> args(argv + (argc > 0 ? 1 : 0), argv + argc);
     const drownlight::CommandLine line = drownlight::ParseCommandLine(args);
+    const std::string gamesFolder =
+        drownlight::KeptGamesDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
     if (line.action == drownlight::CommandLine::Action::BadUsage) {
         std::fprintf(stderr, "drownlight: %s\n%s\n", line.error.c_str(), drownlight::kTryHelp);
         return 2;
     }
     if (line.action == drownlight::CommandLine::Action::Version) {
-        std::printf("drownlight %s\n", DROWNLIGHT_VERSION);
+        std::printf("drownlight %s (game rules %s)\n", DROWNLIGHT_VERSION,
+                    replay::FingerprintText(replay::RulesFingerprint()).c_str());
         return 0;
     }
+    if (line.action == drownlight::CommandLine::Action::ListReplays)
+        return ListKeptGames(gamesFolder);
     const std::optional<std::string> settingsDir =
         drownlight::SettingsDir(line, drownlight::FindSettingsPlaces(drownlight::ProgramFolder()));
     if (line.action == drownlight::CommandLine::Action::Help) {
@@ -49,10 +74,13 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // A recording to play back is read and checked before any window opens.
+    // A recording to play back is read and checked before any window opens, and so are the
+    // files the run is to be written to.
     drownlight::ReplaySession session;
     std::string error;
-    if (!session.Prepare({line.record, line.replay, line.stateLog, *settingsDir}, error)) {
+    drownlight::KeepOptions keep{line.record, gamesFolder, line.keepLast, line.keepBest,
+                                 [] { return static_cast<std::int64_t>(std::time(nullptr)); }};
+    if (!session.Prepare({keep, line.replay, line.stateLog, *settingsDir}, error)) {
         std::fprintf(stderr, "drownlight: %s\n", error.c_str());
         return 2;
     }

@@ -51,8 +51,10 @@ int RunSimReplay(const SimReplayOptions& options, std::ostream& out, std::ostrea
         err << "drownlight-sim: " << options.file << ": " << e.what() << '\n';
         return 2;
     }
+    const bool cut = recording.cut;
     HeadlessPlatform world;
-    ReplayPlayer player(world, std::move(recording));
+    // Every record is due at once: the virtual clock jumps to its recorded time.
+    ReplayPlayer player(world, std::move(recording), {.paced = false, .fromShow = false});
     Program program(player);
     std::uint64_t ticks = 0;
     program.Start();
@@ -74,6 +76,10 @@ int RunSimReplay(const SimReplayOptions& options, std::ostream& out, std::ostrea
         err << "drownlight-sim: cannot write the output\n";
         return 1;
     }
+    // A file cut short plays up to its last whole part, and says so.
+    if (cut)
+        err << "drownlight-sim: " << options.file
+            << ": the recording is cut short: played up to its last whole part\n";
     return 0;
 }
 

@@ -23,8 +23,10 @@ std::optional<SimReplayOptions> ParseSimReplay(const std::vector<std::string>& a
                                                std::string& error);
 
 // Plays the recording and writes one dump line per chosen tick and one at the end. Returns
-// the exit status: 0 played to its end, 2 for a file that cannot be played (one line on `err`,
-// nothing on `out`) or a game that parts from its recording, 1 when the output fails.
+// the exit status: 0 played to its end (a file cut short is played up to its last whole part,
+// with one line on `err` that says so), 2 for a file that cannot be played (one line on `err`,
+// nothing on `out`) or a game that parts from its recording or is handed what the desktop
+// could not have given it, 1 when the output fails.
 int RunSimReplay(const SimReplayOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace drownlight

@@ -15,6 +15,10 @@
 
 namespace drownlight {
 
+namespace scenario {
+struct Assignment;
+}
+
 // A line the runner cannot parse (unknown command, bad number, unknown name) or a command that
 // cannot be carried out (a click on a screen that is not shown, a desktop size after start).
 class ScenarioError : public std::runtime_error {
@@ -78,6 +82,7 @@ class ScenarioRunner {
         std::function<std::string()> run;  // empty for a blank or comment line
     };
     Command Parse(std::string_view line);
+    void Apply(const scenario::Assignment& assignment);  // a parsed set
 
     bool started_ = false;
 };

@@ -1,6 +1,6 @@
 // The program's resources, generated at build time from the sources in assets/ and embedded in
 // the binary: icons 1 to 8 and 10, bitmaps 11 to 15, the design pictures (numbers above 100),
-// sounds 1 and 16 to 21, and the fonts.
+// the sounds of the catalogue (sound/sounds.hpp) and the fonts.
 #pragma once
 
 #include <cstdint>

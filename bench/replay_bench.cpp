@@ -31,7 +31,7 @@ void BM_ReplayTenMinuteGame(benchmark::State& state) {
     replay::Recording checked = replay::Decode(game.file);
     for (auto _ : state) {
         HeadlessPlatform world;
-        ReplayPlayer player(world, replay::Decode(game.file));
+        ReplayPlayer player(world, replay::Decode(game.file), {.paced = false, .fromShow = false});
         Program program(player);
         program.Start();
         player.Run({[&] { return program.Finished(); }, [&] { return program.TimerInterval(); },

@@ -17,6 +17,7 @@
 #include "assets/resources.hpp"
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_sound.hpp"
+#include "sound/sounds.hpp"
 
 using namespace drownlight;
 
@@ -41,10 +42,10 @@ int main(int argc, char** argv) {
     // the audio thread and not itself.
     setpriority(PRIO_PROCESS, 0, -20);
 
-    const int numbers[] = {1, 16, 17, 18, 19, 20, 21};
     std::vector<double> latencies, gaps;
     for (int i = 0; i < plays; ++i) {
-        const auto wav = SoundResource(numbers[i % 7]);
+        const auto wav =
+            SoundResource(sounds::kAll[static_cast<std::size_t>(i) % sounds::kAll.size()]);
         if (wav.empty()) continue;
         const std::int64_t start = MonotonicNs();
         sound.Play(wav, false);

@@ -25,7 +25,6 @@ constexpr int kSpeedCodes[] = {1, 2, 3, 5, 6};
 
 Settings FromBoxes(OptionsScreen& o) {
     Element* speeds[] = {&o.DefSpeed(), &o.Frame2(), &o.Frame3(), &o.Slow2(), &o.Slow3()};
-    Element* options[] = {&o.Check1(), &o.Hyperspc(), &o.Check3(), &o.Check4(), &o.Check5()};
     Settings settings;
     int checked = 0;
     for (int i = 0; i < 5; ++i) {
@@ -35,10 +34,13 @@ Settings FromBoxes(OptionsScreen& o) {
         } else {
             Check(speeds[i]->Value == 0, "a speed box is 0 or 1");
         }
-        Check(options[i]->Value == 0 || options[i]->Value == 1, "a play option is 0 or 1");
-        settings.options[static_cast<std::size_t>(i)] = options[i]->Value;
     }
     Check(checked == 1, "exactly one speed box is checked");
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
+        const int value = kPlayOptions[i](o).Value;
+        Check(value == 0 || value == 1, "a play option is 0 or 1");
+        settings.options[i] = value;
+    }
     return settings;
 }
 
@@ -80,7 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const ParsedSettings again = ParseSettings(FormatSettings(stored));
     Check(again.complete, "a written file reads whole");
     Check(again.values[0] == static_cast<double>(*stored.speed), "the speed reads back");
-    for (std::size_t i = 0; i < 5; ++i)
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
         Check(again.values[i + 1] == static_cast<double>(stored.options[i]), "options read back");
     WriteSettings(game, stored);
     LoadInVariables(game, 1);

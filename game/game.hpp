@@ -11,8 +11,11 @@
 
 #include "game/screen_elements.hpp"
 #include "game/state.hpp"
+#include "input/joystick.hpp"
+#include "input/keys.hpp"
 #include "platform/platform.hpp"
 #include "platform/screen.hpp"
+#include "sound/wave.hpp"
 
 namespace drownlight {
 
@@ -188,18 +191,16 @@ struct Game {
 
     Platform& platform;
     State state;
-    JoystickState joystick;
-    std::vector<std::uint8_t> soundBuffer;  // the image of the sound last asked for
-    std::string WorkingDir;                 // the folder of the settings file
-    bool ended = false;                     // the program has ended
-    bool optionsStartRunning = false;       // the options screen's Start is running
+    JoystickState joystick;            // the joystick module's variables
+    WaveModule wave;                   // the sound module's buffer
+    KeyboardRepeat keyRepeat;          // the play field's key repeat as last accepted
+    std::string WorkingDir;            // the folder of the settings file
+    bool ended = false;                // the program has ended
+    bool optionsStartRunning = false;  // the options screen's Start is running
+    bool unsavedChoicesTold = false;   // the player was told Start could not save
     // Where the player asked the settings to live (the command line); empty: the working
     // directory.
     std::string settingsDir;
-    // The play field's key repeat as last accepted (the desktop's scales: delay 0 to 3, speed
-    // 0 to 31); each of SetKeyBoardDelay and SetKeyBoardSpeed changes one and sends both.
-    int keyboardDelay = 1;
-    int keyboardSpeed = 31;
 
     // Each accessor loads its screen, hidden, in its design state, running its load handler,
     // when it is not loaded: any use of an unloaded screen loads it.

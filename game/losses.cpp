@@ -46,7 +46,7 @@ void AsteroidHit(Game& game) {
     }
     // No pump before the hold: the burst is drawn at the pump inside PlayWave, after it.
     TickDelay(game.platform, kBurstHoldMs);
-    PlayWave(game, sounds::MineBurst, "SOUND", kPlayInBackground);
+    PlayWave(game.platform, game.wave, sounds::MineBurst, "SOUND", kPlayInBackground);
     game.PumpEvents();
 
     PlayField& pf = game.PlayFld();
@@ -72,10 +72,10 @@ void PlayerKilled(Game& game) {
         TickDelay(game.platform, kFrameStepMs * i);
         game.PlayFld().Ship().Picture = pictures::Burst;
         game.PumpEvents();
-        PlayWave(game, sounds::SubLost, "SOUND", kPlayInBackground);
+        PlayWave(game.platform, game.wave, sounds::SubLost, "SOUND", kPlayInBackground);
         TickDelay(game.platform, kFrameStepMs * i);
     }
-    PlayWave(game, sounds::SubLost, "SOUND", kPlayAndWait);
+    PlayWave(game.platform, game.wave, sounds::SubLost, "SOUND", kPlayAndWait);
     game.PumpEvents();
     TickDelay(game.platform, kBurstHoldMs);
     game.PumpEvents();

@@ -7,11 +7,14 @@
 
 #include "game/game.hpp"
 #include "game/levels.hpp"
+#include "game/palette.hpp"
 #include "input/joystick.hpp"
 #include "input/keys.hpp"
 #include "platform/timing.hpp"
 
 namespace drownlight {
+
+using namespace palette;
 
 namespace {
 
@@ -25,22 +28,6 @@ Element Sprite(std::string name, int left, int top, int picture, bool visible = 
     e.Visible = visible;
     return e;
 }
-
-// The colours of the heads-up labels and messages.
-constexpr Color kCaption{192, 192, 255};
-constexpr Color kValue{224, 224, 224};
-constexpr Color kWarm{255, 224, 192};
-constexpr Color kGreen{128, 255, 128};
-constexpr Color kPaleCyan{128, 255, 255};
-constexpr Color kPink{255, 128, 255};
-constexpr Color kAqua{192, 255, 255};
-constexpr Color kLilac{255, 192, 255};
-constexpr Color kLemon{255, 255, 128};
-constexpr Color kCyan{0, 255, 255};
-constexpr Color kRed{255, 0, 0};
-constexpr Color kNavy{0, 0, 192};
-constexpr Color kBlack{0, 0, 0};
-constexpr Color kPurple{192, 0, 192};
 
 // The heads-up labels: all Times New Roman, transparent.
 Element MakeLabel(const char* name, const char* caption, int left, int top, int width, int height,
@@ -88,10 +75,10 @@ Element ShieldShape() {
     shield.Width = 495;
     shield.Height = 495;
     shield.Filled = false;
-    shield.BorderColor = Color{128, 64, 0};
+    shield.BorderColor = kBrown;
     shield.BorderWidth = 4;
     shield.HatchPattern = Hatch::DiagonalCross;
-    shield.HatchColor = Color{192, 64, 0};
+    shield.HatchColor = kRust;
     return shield;
 }
 
@@ -101,11 +88,11 @@ Element TreasureShape(int left, int top) {
     Element e = MakeElement("TWatt", ElementKind::Shape, left, top, 195, 195);
     e.Form = ShapeForm::Rectangle;
     e.Filled = true;
-    e.FillColor = Color{0, 255, 0};
-    e.BorderColor = Color{128, 255, 128};
+    e.FillColor = kBrightGreen;
+    e.BorderColor = kMint;
     e.BorderWidth = 2;
     e.HatchPattern = Hatch::DownwardDiagonal;
-    e.HatchColor = Color{0, 192, 0};
+    e.HatchColor = kMidGreen;
     return e;
 }
 
@@ -115,7 +102,7 @@ void PlayFieldDesign(Screen& s) {
     s.ClientWidth = 7470;
     s.ClientHeight = 5640;
     s.Picture = pictures::OpenWater;
-    s.BackColor = Color{0, 0, 0};
+    s.BackColor = kBlack;
 
     // Every row of the list, in its order: the index of an element is its row's place.
     auto& v = s.Elements;
@@ -142,36 +129,37 @@ void PlayFld_Form_Load(Game& game) {
     auto& s = game.state;
     auto& pf = game.playFld;
 
-    // 1. The play field's own key repeat (the results are not looked at).
-    SetKeyBoardDelay(game, 0);
-    SetKeyBoardSpeed(game, 31);
+    // The play field's own key repeat: the shortest delay, the fastest rate (the results are
+    // not looked at).
+    SetKeyBoardDelay(game.platform, game.keyRepeat, 0);
+    SetKeyBoardSpeed(game.platform, game.keyRepeat, 31);
 
-    // 2-3. Placement; the check box as it stood before the settings were read.
+    // Placement, with the placement option as it stood before the settings were read.
     // Quirk: placement reads the placement option before the settings.
     PlaceScreen(game.platform, pf, AtDesktopTop(game));
 
-    // 4. The messages are hidden.
+    // The messages are hidden.
     pf.Gover().Visible = false;
     pf.PauseTL().Visible = false;
     pf.NextLbl().Visible = false;
     pf.YouWin().Visible = false;
 
-    // 5-6. A new game's score and level; the best score stays.
+    // A new game's score and level; the best score stays.
     s.Score = 0;
     pf.ScoreLbl().Caption = Decimal(s.Score);
     pf.TopScoreLbl().Caption = Decimal(s.TopScore);
     s.Level = 1;
     pf.ZoneLbl().Caption = Decimal(s.Level);
 
-    // 7-8. The settings, read silently; now the stored placement setting counts.
+    // The settings, read silently; now the stored placement setting counts.
     LoadInVariables(game, 0);
     if (AtDesktopTop(game)) pf.Top = 0;
 
-    // 9-11.
+    // No treasure yet; level 1 is set up and the joystick opened.
     s.TreasuresGot = 0;
     pf.ModusLbl().Caption = Decimal(s.TreasuresGot);
     PrepNewLevel(game);
-    InitJoystick(game, 0);
+    InitJoystick(game.platform, game.joystick, 0);
 }
 
 }  // namespace drownlight

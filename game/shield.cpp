@@ -35,7 +35,7 @@ void Transport(Game& game) {
 }
 
 void PlayShieldSound(Game& game) {
-    PlayWave(game, sounds::ShieldRaised, "SOUND", kPlayInBackground);
+    PlayWave(game.platform, game.wave, sounds::ShieldRaised, "SOUND", kPlayInBackground);
 }
 
 }  // namespace

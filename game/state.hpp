@@ -2,6 +2,7 @@
 // for the whole run of the program; unloading the play field does not touch it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace drownlight {
@@ -81,18 +82,71 @@ struct State {
     std::int16_t PauseToggle = 0;  // Pause presses: 0 running, 1 paused; never reset
 };
 
-// The joystick module's variables; they keep their values between games.
-struct JoystickState {
-    std::int32_t JoyId = 0;
-    std::int32_t JoyCenterX = 0;
-    std::int32_t JoyCenterY = 0;
-    std::int32_t JoyX = 0;
-    std::int32_t JoyY = 0;
-    bool JoyButton[16] = {};
-    // The last successful reading (the position record).
-    std::int32_t RecordX = 0;
-    std::int32_t RecordY = 0;
-    std::uint32_t RecordButtons = 0;
+// The state record's fields in the game's own order, the order drownlight-sim's dump lists them:
+// the one list dump, print and set take the record's names from. The check below fails to build
+// when a field of State is missing here or a row is written twice.
+// clang-format off
+#define DROWNLIGHT_STATE_FIELDS(FIELD) \
+    FIELD(PShValMax)                   \
+    FIELD(Accel)                       \
+    FIELD(Lives)                       \
+    FIELD(Shields)                     \
+    FIELD(Weapons)                     \
+    FIELD(GameOver)                    \
+    FIELD(Mult)                        \
+    FIELD(TDel)                        \
+    FIELD(Heading)                     \
+    FIELD(SubSpeed)                    \
+    FIELD(TreasuresNeeded)             \
+    FIELD(SpreadOut)                   \
+    FIELD(VolleyOut)                   \
+    FIELD(MineIdx)                     \
+    FIELD(SpreadIdx)                   \
+    FIELD(MineDX)                      \
+    FIELD(MineDY)                      \
+    FIELD(TreasureDriftX)              \
+    FIELD(TreasureDriftY)              \
+    FIELD(TreasureDriftAge)            \
+    FIELD(ShieldUp)                    \
+    FIELD(ShieldAge)                   \
+    FIELD(VolleyAge)                   \
+    FIELD(Score)                       \
+    FIELD(TopScore)                    \
+    FIELD(Level)                       \
+    FIELD(TreasuresGot)                \
+    FIELD(TreasureClock)               \
+    FIELD(PauseToggle)                 \
+    FIELD(HunterClimbs)                \
+    FIELD(SubBaseSpeed)                \
+    FIELD(HunterSpeed)                 \
+    FIELD(SpreadPattern)               \
+    FIELD(SpreadFan)                   \
+    FIELD(HunterBrake)
+// clang-format on
+
+namespace state_fields {
+// Stands for any field in an initializer, to count the fields of an aggregate.
+struct AnyField {
+    template <typename T>
+    constexpr operator T() const;  // never called: only named in unevaluated initializers
 };
+
+// The number of fields of a record whose fields are all plain numbers: the most initializers it
+// takes.
+template <typename Record, typename... Fields>
+constexpr std::size_t Count() {
+    if constexpr (requires { Record{Fields{}..., AnyField{}}; })
+        return Count<Record, Fields..., AnyField>();
+    else
+        return sizeof...(Fields);
+}
+
+// One enumerator per row: a row written twice fails to build.
+#define DROWNLIGHT_STATE_ROW(name) name,
+enum Row { DROWNLIGHT_STATE_FIELDS(DROWNLIGHT_STATE_ROW) kRows };
+#undef DROWNLIGHT_STATE_ROW
+static_assert(Count<State>() == kRows,
+              "every field of State is one row of DROWNLIGHT_STATE_FIELDS");
+}  // namespace state_fields
 
 }  // namespace drownlight

@@ -52,7 +52,7 @@ void LevelEnd(Game& game);
 
 void Collect(Game& game) {
     auto& s = game.state;
-    PlayWave(game, sounds::TreasureGot, "SOUND", kPlayInBackground);
+    PlayWave(game.platform, game.wave, sounds::TreasureGot, "SOUND", kPlayInBackground);
     auto& pf = game.playFld;
 
     // The score is 32 bits wide; it stops at the top rather than turning negative.
@@ -91,9 +91,9 @@ void NextLevel(Game& game) {
     message.Visible = true;
     // Each play of the chime pumps events first, which paints the message.
     TickDelay(game.platform, 100);
-    PlayWave(game, sounds::TreasurePlaced, "SOUND", kPlayAndWait);
+    PlayWave(game.platform, game.wave, sounds::TreasurePlaced, "SOUND", kPlayAndWait);
     TickDelay(game.platform, 50);
-    PlayWave(game, sounds::TreasurePlaced, "SOUND", kPlayAndWait);
+    PlayWave(game.platform, game.wave, sounds::TreasurePlaced, "SOUND", kPlayAndWait);
     TickDelay(game.platform, 1000);
     pf.NextLbl().Visible = false;
     PrepNewLevel(game);
@@ -140,7 +140,7 @@ void TreasureSection(Game& game) {
         s.TreasureClock = static_cast<std::int16_t>(s.TreasureClock + 1);
     const Wide due = TreasureDue(s);
     if (s.TreasureClock == due) {
-        PlayWave(game, sounds::TreasurePlaced, "SOUND", kPlayInBackground);
+        PlayWave(game.platform, game.wave, sounds::TreasurePlaced, "SOUND", kPlayInBackground);
         TWattCoords(game);
     }
     if (s.TreasureClock <= due) return;

@@ -1,16 +1,13 @@
 #include "input/joystick.hpp"
 
-#include "game/game.hpp"
-
 namespace drownlight {
 
 namespace {
 
 // Only a successful read fills the position record; a failed one leaves the last reading.
-void ReadIntoRecord(Game& game) {
+void ReadIntoRecord(Platform& platform, JoystickState& joy) {
     JoystickReading reading;
-    auto& joy = game.joystick;
-    if (!game.platform.JoystickRead(joy.JoyId, reading)) return;
+    if (!platform.JoystickRead(joy.JoyId, reading)) return;
     joy.RecordX = reading.x;
     joy.RecordY = reading.y;
     joy.RecordButtons = reading.buttons;
@@ -18,20 +15,18 @@ void ReadIntoRecord(Game& game) {
 
 }  // namespace
 
-bool InitJoystick(Game& game, std::int32_t id) {
-    auto& joy = game.joystick;
+bool InitJoystick(Platform& platform, JoystickState& joy, std::int32_t id) {
     joy.JoyId = id;
-    if (!game.platform.JoystickPresent(joy.JoyId)) return false;
+    if (!platform.JoystickPresent(joy.JoyId)) return false;
     // Wherever the stick stands now is its rest position for this game.
-    ReadIntoRecord(game);
+    ReadIntoRecord(platform, joy);
     joy.JoyCenterX = joy.RecordX;
     joy.JoyCenterY = joy.RecordY;
     return true;
 }
 
-void ReadJoystick(Game& game) {
-    auto& joy = game.joystick;
-    ReadIntoRecord(game);
+void ReadJoystick(Platform& platform, JoystickState& joy) {
+    ReadIntoRecord(platform, joy);
     // The low sixteen bits only: buttons 17 and up are never seen.
     for (int i = 15; i >= 0; --i) joy.JoyButton[i] = (joy.RecordButtons >> i & 1u) != 0;
     joy.JoyX = joy.RecordX;

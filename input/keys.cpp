@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "game/game.hpp"
-
 namespace drownlight {
 
 namespace {
@@ -21,21 +19,21 @@ int IntervalMs(int speed) {
 }
 
 // The play field's own repeat for held keys; the desktop's settings are left alone.
-bool ApplyKeyRepeat(Game& game, int delay, int speed) {
-    if (!game.platform.SetKeyRepeat(DelayMs(delay), IntervalMs(speed))) return false;
-    game.keyboardDelay = delay;
-    game.keyboardSpeed = speed;
+bool ApplyKeyRepeat(Platform& platform, KeyboardRepeat& repeat, int delay, int speed) {
+    if (!platform.SetKeyRepeat(DelayMs(delay), IntervalMs(speed))) return false;
+    repeat.delay = delay;
+    repeat.speed = speed;
     return true;
 }
 
 }  // namespace
 
-bool SetKeyBoardDelay(Game& game, std::int32_t NewDelay) {
-    return ApplyKeyRepeat(game, std::clamp(NewDelay, 0, 3), game.keyboardSpeed);
+bool SetKeyBoardDelay(Platform& platform, KeyboardRepeat& repeat, std::int32_t NewDelay) {
+    return ApplyKeyRepeat(platform, repeat, std::clamp(NewDelay, 0, 3), repeat.speed);
 }
 
-bool SetKeyBoardSpeed(Game& game, std::int32_t NewSpeed) {
-    return ApplyKeyRepeat(game, game.keyboardDelay, std::clamp(NewSpeed, 0, 31));
+bool SetKeyBoardSpeed(Platform& platform, KeyboardRepeat& repeat, std::int32_t NewSpeed) {
+    return ApplyKeyRepeat(platform, repeat, repeat.delay, std::clamp(NewSpeed, 0, 31));
 }
 
 }  // namespace drownlight

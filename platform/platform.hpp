@@ -78,6 +78,13 @@ class Platform {
 
     // A modal message box with an OK button; returns once dismissed.
     virtual void MessageBox(const std::string& title, const std::string& text) = 0;
+    // The box shown for `ms` and then taken down by itself: a playback shows the game's boxes
+    // for as long as they were up when it was played. A layer that cannot take a box down only
+    // lets the time pass.
+    virtual void MessageBoxFor(const std::string& /*title*/, const std::string& /*text*/,
+                               std::int64_t ms) {
+        SleepUntilMs(NowMs() + ms);
+    }
 
     // Move the mouse pointer to a point of the screen's client area, in pixels of the game
     // (twips / twips per pixel). False when the platform refuses.
@@ -103,11 +110,11 @@ class Platform {
     virtual bool JoystickPresent(int id) = 0;
     virtual bool JoystickRead(int id, JoystickReading& reading) = 0;
 
-    // The settings file passes through here, so that a recording keeps what the game read and a
-    // playback hands it back without touching the player's file. `read` and `write` do the
-    // file's own work.
+    // The settings file passes through here, so that a recording keeps what the game read and
+    // whether its choices could be saved, and a playback hands both back without touching the
+    // player's file. `read` and `write` do the file's own work; `write` says whether it saved.
     virtual SettingsText ReadSettings(const std::function<SettingsText()>& read) { return read(); }
-    virtual void WriteSettings(const std::function<void()>& write) { write(); }
+    virtual bool WriteSettings(const std::function<bool()>& write) { return write(); }
 
     // The desktop program's main loop: sleeps between events and ticks until finished().
     virtual void Run(const LoopHooks& hooks) = 0;

@@ -1,16 +1,19 @@
-// The options screen: the keyboard legend, the five speeds, the five play options and Start.
+// The options screen: the keyboard legend, the five speeds, the play options and Start.
 // Its check boxes are the settings in memory; the play field reads four of them during play.
 #include "screens/options.hpp"
 
 #include <optional>
 
 #include "game/game.hpp"
+#include "game/palette.hpp"
 #include "platform/timing.hpp"
 #include "screens/boxes.hpp"
 #include "screens/settings.hpp"
 #include "sound/wave.hpp"
 
 namespace drownlight {
+
+using namespace palette;
 
 namespace {
 
@@ -56,40 +59,23 @@ constexpr FontFace Sans = FontFace::Sans;
 constexpr Align L = Align::Left;
 constexpr Align C = Align::Center;
 constexpr Align R = Align::Right;
-constexpr Color kBlack{0, 0, 0};
-constexpr Color kYellow{255, 255, 0};
-constexpr Color kKeyText{192, 192, 255};
-constexpr Color kMagenta{255, 0, 255};
-constexpr Color kAqua{128, 255, 255};
-constexpr Color kTeal{0, 192, 192};
-constexpr Color kGreen{0, 255, 0};
-constexpr Color kPink{255, 192, 192};
-constexpr Color kKey{224, 224, 224};
-constexpr Color kKeyBorder{64, 64, 64};
-constexpr Color kGrey{192, 192, 192};
-constexpr Color kOrange{255, 128, 0};
-constexpr Color kLilac{128, 128, 255};
-constexpr Color kDarkGreen{0, 64, 0};
-constexpr Color kOlive{128, 128, 0};
-constexpr Color kMaroon{128, 0, 0};
 
 // colour, background, face, points, bold, italic, underline, alignment, word wrap
-constexpr TextStyle kHeading{kBlack, kGreen, Serif, 12, true, false, false, C, false};
-constexpr TextStyle kSubheading{kBlack, Color{128, 255, 128}, Serif, 12, true, false, false, C,
-                                false};
+constexpr TextStyle kHeading{kBlack, kBrightGreen, Serif, 12, true, false, false, C, false};
+constexpr TextStyle kSubheading{kBlack, kMint, Serif, 12, true, false, false, C, false};
 constexpr TextStyle kHint{kOrange, {}, Sans, 8.25, false, true, false, L, false};
 constexpr TextStyle kCommand{kYellow, {}, Sans, 9.75, true, false, false, L, false};
-constexpr TextStyle kKeyName{kKeyText, {}, Sans, 8.25, true, false, false, L, false};
-constexpr TextStyle kKeyNameRight{kKeyText, {}, Sans, 8.25, true, false, false, R, false};
-constexpr TextStyle kKeyNameCentred{kKeyText, {}, Sans, 8.25, true, false, false, C, false};
-constexpr TextStyle kPauseName{Color{192, 192, 0}, {}, Sans, 8.25, true, false, false, C, false};
-constexpr TextStyle kWarning{Color{255, 224, 192}, {}, Sans, 9.75, true, false, false, C, true};
-constexpr TextStyle kAdvice{kKeyText, {}, Sans, 9.75, true, false, false, C, true};
-constexpr TextStyle kIfToo{kAqua, {}, Serif, 9.75, false, true, true, L, false};
+constexpr TextStyle kKeyName{kLavender, {}, Sans, 8.25, true, false, false, L, false};
+constexpr TextStyle kKeyNameRight{kLavender, {}, Sans, 8.25, true, false, false, R, false};
+constexpr TextStyle kKeyNameCentred{kLavender, {}, Sans, 8.25, true, false, false, C, false};
+constexpr TextStyle kPauseName{kDarkYellow, {}, Sans, 8.25, true, false, false, C, false};
+constexpr TextStyle kWarning{kCream, {}, Sans, 9.75, true, false, false, C, true};
+constexpr TextStyle kAdvice{kLavender, {}, Sans, 9.75, true, false, false, C, true};
+constexpr TextStyle kIfToo{kLightCyan, {}, Serif, 9.75, false, true, true, L, false};
 constexpr TextStyle kNormal{kYellow, {}, Serif, 9.75, false, false, true, L, false};
-constexpr TextStyle kFaster{kGreen, {}, Serif, 8.25, false, false, true, L, false};
-constexpr TextStyle kDefault{Color{255, 255, 128}, {}, Serif, 8.25, false, false, true, L, false};
-constexpr TextStyle kSlower{kPink, {}, Serif, 8.25, false, false, true, L, false};
+constexpr TextStyle kFaster{kBrightGreen, {}, Serif, 8.25, false, false, true, L, false};
+constexpr TextStyle kDefault{kLemon, {}, Serif, 8.25, false, false, true, L, false};
+constexpr TextStyle kSlower{kRose, {}, Serif, 8.25, false, false, true, L, false};
 constexpr TextStyle kNote{kTeal, {}, Serif, 8.25, false, false, false, L, false};
 
 // The keyboard legend, upper part, back to front: its labels, then lines, then key pictures.
@@ -113,20 +99,20 @@ const LineRow kLines[] = {
     {"Line1", 600, 600, 735, 825, kMagenta, 1, LineStyle::Solid},
     {"Line2", 2280, 960, 2160, 1200, kMagenta, 1, LineStyle::Solid},
     {"Line6", 3720, 840, 3480, 1200, kMagenta, 1, LineStyle::Solid},
-    {"Line4", 5400, 960, 5400, 1405, {192, 0, 192}, 1, LineStyle::Solid},
-    {"Line5(0)", 800, 1800, 7440, 1800, kLilac, 1, LineStyle::Solid},
-    {"Line5(1)", -120, 2760, 7440, 2760, {0, 0, 255}, 3, LineStyle::Solid},
+    {"Line4", 5400, 960, 5400, 1405, kPurple, 1, LineStyle::Solid},
+    {"Line5(0)", 800, 1800, 7440, 1800, kPeriwinkle, 1, LineStyle::Solid},
+    {"Line5(1)", -120, 2760, 7440, 2760, kBlue, 3, LineStyle::Solid},
     {"Line5(2)", 560, 4800, 6880, 4800, kMagenta, 1, LineStyle::Dotted},
 };
 
 const KeyRow kKeys[] = {
-    {"Shape7", 600, 840, 375, 255, kKey},    // Shift
-    {"Shape5", 1680, 1200, 975, 255, kKey},  // space bar
-    {"Shape4", 3240, 960, 255, 255, kKey},   // up
-    {"Shape1", 3000, 1200, 255, 255, kKey},  // left
-    {"Shape2", 3240, 1200, 255, 255, kKey},  // down
-    {"Shape3", 3480, 1200, 255, 255, kKey},  // right
-    {"Shape6", 5280, 720, 255, 255, kGrey},  // Pause
+    {"Shape7", 600, 840, 375, 255, kPaleGrey},    // Shift
+    {"Shape5", 1680, 1200, 975, 255, kPaleGrey},  // space bar
+    {"Shape4", 3240, 960, 255, 255, kPaleGrey},   // up
+    {"Shape1", 3000, 1200, 255, 255, kPaleGrey},  // left
+    {"Shape2", 3240, 1200, 255, 255, kPaleGrey},  // down
+    {"Shape3", 3480, 1200, 255, 255, kPaleGrey},  // right
+    {"Shape6", 5280, 720, 255, 255, kGrey},       // Pause
 };
 
 // The pieces of the game around the legend, as on the title screen.
@@ -206,7 +192,7 @@ Element Key(const KeyRow& row) {
     e.Form = ShapeForm::RoundedRectangle;
     e.Filled = true;
     e.FillColor = row.fill;
-    e.BorderColor = kKeyBorder;
+    e.BorderColor = kDarkGrey;
     return e;
 }
 
@@ -229,8 +215,8 @@ Element Button(const char* name, const char* caption, int left, int top, int wid
 Element Alert(const char* name) {
     Element e = MakeElement(name, ElementKind::Label, 240, 5640, 2355, 555);
     e.Caption = "ALERT!";
-    e.ForeColor = Color{128, 0, 0};
-    e.BackColor = Color{255, 0, 0};
+    e.ForeColor = kMaroon;
+    e.BackColor = kRed;
     e.Opaque = true;
     e.Border = true;
     e.TextFont = Font{FontFace::Serif, 20.25, true, false, false};
@@ -257,7 +243,7 @@ void OptionsDesign(Screen& s) {
     s.ClientWidth = 7395;
     s.ClientHeight = 6495;
     s.Picture = pictures::Seabed;
-    s.BackColor = Color{0, 0, 0};
+    s.BackColor = kBlack;
 
     auto& v = s.Elements;
     for (const LabelRow& row : kLegendLabels) v.push_back(Text(row));
@@ -321,7 +307,8 @@ Settings ChoicesOnScreen(Game& game) {
     choices.speed.reset();
     for (const Speed& c : kSpeeds)
         if (c.box(o).Value == 1) choices.speed = c.code;
-    for (std::size_t i = 0; i < 5; ++i) choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i)
+        choices.options[i] = kPlayOptions[i](o).Value == 1 ? 1 : 0;
     return choices;
 }
 
@@ -337,7 +324,7 @@ void AlertSequence(Game& game) {
     game.Options().GReady().Width = 2350;
     for (int i = 0; i < 3; ++i) {
         game.PumpEvents();
-        PlayWave(game, sounds::Alert, "SOUND", kPlayAndWait);
+        PlayWave(game.platform, game.wave, sounds::Alert, "SOUND", kPlayAndWait);
         TickDelay(game.platform, 65);
         game.PumpEvents();
     }
@@ -354,21 +341,29 @@ void OKBtn_Click(Game& game) {
     if (game.optionsStartRunning) return;
     game.optionsStartRunning = true;
 
-    // 1-4. Save the choices and take them back from the file: the game runs with what is stored.
-    WriteSettings(game, ChoicesOnScreen(game));
+    // Save the choices and take them back from the file: the game runs with what is stored.
+    // Choices the file cannot take (a full disk, a folder without write access) apply all the
+    // same, and the player is told.
+    const Settings choices = ChoicesOnScreen(game);
+    const bool saved = WriteSettings(game, choices);
     FalseEm(game);
-    LoadInVariables(game, 0);
+    if (saved) {
+        LoadInVariables(game, 0);
+    } else {
+        TakeUnsavedChoices(game, choices);
+    }
 
-    // 5.
+    // "ALERT!" grows, sounds three times and shrinks; events are pumped around each sound.
     AlertSequence(game);
 
-    // 6. The game starts; its first tick comes after this handler has returned.
+    // The game starts; its first tick comes after this handler has returned.
     State& s = game.state;
     s.GameOver = False;
     game.PlayFld().TimerInterval = s.TDel;
     game.Show(game.playFld);
 
-    // 7-10.
+    // The play field's countermeasure label, lives, battery, mode label and coasting, from the
+    // options as the file gave them back.
     OptionsScreen& o = game.Options();
     PlayField& pf = game.PlayFld();
     pf.LShields().Caption = "Shields";
@@ -382,7 +377,8 @@ void OKBtn_Click(Game& game) {
     s.Accel = 2;
     if (LongCoasting(game)) s.Accel = 1;
 
-    // 11-12. The pointer goes out of the way, beside the play field's lower right corner.
+    // The pointer goes out of the way, beside the play field's lower right corner, and this
+    // screen hides.
     SetCursorPosition(game.platform, pf, 7800, 5200);
     game.Hide(o);
 

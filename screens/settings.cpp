@@ -2,18 +2,11 @@
 // written by Start.
 #include "screens/settings.hpp"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cctype>
-#include <cerrno>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 
 #include "game/game.hpp"
+#include "platform/files.hpp"
 #include "screens/boxes.hpp"
 #include "screens/decimal.hpp"
 
@@ -26,6 +19,7 @@ namespace {
 constexpr const char* kFileName = "CFG.INI";
 constexpr const char* kCannotRead =
     "Cannot Find Or Access CFG.INI... Using 'Normal Default' settings.";
+constexpr const char* kCannotSave = "Cannot Save CFG.INI... Your choices apply to this game only.";
 
 std::string_view TrimBlanks(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -44,101 +38,14 @@ std::optional<double> Number(std::string_view s) {
     return ParseDecimal(s);
 }
 
-// A file the player made read-only is made writable again, so that Start can rewrite it.
-void MakeWritable(const fs::path& path) {
-    std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
-    if (ec || !fs::is_regular_file(status)) return;
-    if ((status.permissions() & fs::perms::owner_write) == fs::perms::none)
-        fs::permissions(path, fs::perms::owner_write, fs::perm_options::add, ec);
-}
-
-// The beginning of the file, at most kSettingsReadLimit bytes; nothing when it is missing, is
-// not a plain file (a folder, a pipe, a device) or cannot be read.
-std::optional<std::string> ReadBeginning(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) return std::nullopt;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::string text(kSettingsReadLimit, '\0');
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    if (in.bad()) return std::nullopt;
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    return text;
-}
-
-bool WriteAll(int fd, std::string_view data) {
-    while (!data.empty()) {
-        const ssize_t n = ::write(fd, data.data(), data.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        data.remove_prefix(static_cast<std::size_t>(n));
-    }
-    return true;
-}
-
-// The one temporary file beside CFG.INI, opened empty and locked; -1 when the folder takes
-// none. Its name is always the same, so a save cut short (the program killed half way) leaves
-// at most this one file behind, and the next save takes it over. The lock keeps two programs
-// saving into one folder at the same moment out of each other's file: a file that was renamed
-// to CFG.INI while this one waited for its lock is not the temporary any more, and the name is
-// opened again. It is emptied only once it is held.
-int OpenTemporary(const fs::path& temporary) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        // Never through a link, and never waiting on a pipe someone left under that name.
-        const int fd = ::open(temporary.c_str(),
-                              O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-        if (fd < 0) {
-            // Only a regular file of ours belongs under that name: anything else is removed.
-            if ((errno == ELOOP || errno == ENXIO) && ::unlink(temporary.c_str()) == 0) continue;
-            return -1;
-        }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            const int error = errno;
-            ::close(fd);
-            if (error != EWOULDBLOCK) return -1;
-            ::usleep(10000);  // another save is under way: it takes a few milliseconds
-            continue;
-        }
-        struct stat opened {};
-        struct stat named {};
-        if (::fstat(fd, &opened) != 0 || ::lstat(temporary.c_str(), &named) != 0 ||
-            opened.st_dev != named.st_dev || opened.st_ino != named.st_ino) {
-            ::close(fd);  // renamed or removed while this one waited
-            continue;
-        }
-        const bool regular = S_ISREG(opened.st_mode);
-        if (regular && ::ftruncate(fd, 0) == 0) return fd;
-        ::close(fd);
-        if (regular || ::unlink(temporary.c_str()) != 0) return -1;
-    }
-    return -1;
-}
-
-void ReplaceFile(const std::string& workingDir, const Settings& settings) {
-    // The new file is written beside the old one and then takes its place, so a full disk or an
-    // end of the program half way leaves the previous settings whole. Nothing is reported.
+bool SaveFile(const std::string& workingDir, const Settings& settings) {
+    // The new file takes the old one's place in one step (platform/files.hpp), so a full disk or
+    // an end of the program half way leaves the previous settings whole. A folder named for
+    // the settings is made when they are first saved.
     const fs::path folder = workingDir.empty() ? fs::path(".") : fs::path(workingDir);
-    const fs::path path = folder / kFileName;
-    MakeWritable(path);
-    // A folder named for the settings is made when they are first saved.
-    std::error_code ec;
-    fs::create_directories(folder, ec);
-
-    const fs::path temporary = folder / (std::string(kFileName) + ".tmp");
-    const int fd = OpenTemporary(temporary);
-    if (fd < 0) return;
-    const bool written = WriteAll(fd, FormatSettings(settings)) && ::fsync(fd) == 0;
-    // Renamed (or removed) while still locked, so that no other save empties it in between.
-    const bool saved = written && std::rename(temporary.c_str(), path.c_str()) == 0;
-    if (!saved) ::unlink(temporary.c_str());
-    ::close(fd);
-    if (!saved) return;
-    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    std::string error;
+    return files::MakeFolder(folder.string(), error) &&
+           files::ReplaceWhole((folder / kFileName).string(), FormatSettings(settings), error);
 }
 
 }  // namespace
@@ -152,11 +59,6 @@ const Speed kSpeeds[5] = {
     {BoxOf<&OptionsScreen::Slow3>,    6, 1, 54},  // "x3": slowest
 };
 // clang-format on
-
-// The play options, in the file's lines 2 to 6.
-const Box kPlayOptions[5] = {BoxOf<&OptionsScreen::Check1>, BoxOf<&OptionsScreen::Hyperspc>,
-                             BoxOf<&OptionsScreen::Check3>, BoxOf<&OptionsScreen::Check4>,
-                             BoxOf<&OptionsScreen::Check5>};
 
 std::string FormatSettings(const Settings& settings) {
     auto line = [](std::optional<int> value) {
@@ -172,7 +74,7 @@ ParsedSettings ParseSettings(std::string_view text) {
     std::size_t count = 0;
     bool allNumbers = true;
     auto take = [&](std::string_view field) {
-        if (count >= parsed.values.size()) return;  // values after the sixth are ignored
+        if (count >= parsed.values.size()) return;  // values after the last are ignored
         field = TrimBlanks(field);
         if (!field.empty()) {
             parsed.values[count] = Number(field);
@@ -196,39 +98,30 @@ ParsedSettings ParseSettings(std::string_view text) {
     return parsed;
 }
 
-void LoadInVariables(Game& game, std::int16_t Cknt) {
-    const SettingsText read = game.platform.ReadSettings([&game] {
-        // 1. The file lives in the current directory, whichever that is, unless the player
-        // named a folder for it.
-        std::error_code ec;
-        const fs::path folder =
-            game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
-        game.WorkingDir = ec ? std::string() : folder.string();
-        const fs::path path = fs::path(game.WorkingDir) / kFileName;
-        MakeWritable(path);
-        return SettingsText{!ec, ReadBeginning(path)};
-    });
+namespace {
 
-    // 2-6. Read what can be read, remembering whether anything failed.
+// What the reader does with the text it was given: the check boxes, the speed, the message.
+void TakeSettings(Game& game, const SettingsText& read, std::int16_t Cknt) {
+    // Read what can be read, remembering whether anything failed.
     ParsedSettings parsed;
     if (read.text) parsed = ParseSettings(*read.text);
     const bool failed = !read.folderFound || !parsed.complete;
 
-    // 7-8. "x0", then the stored speed; each box's handler clears the others.
+    // "x0", then the stored speed; each box's handler clears the others.
     game.SetValue(game.Options().DefSpeed(), 1);
     if (const auto& code = parsed.values[0]) {
         for (const Speed& speed : kSpeeds)
             if (*code == speed.code) game.SetValue(speed.box(game.Options()), 1);
     }
 
-    // 9. The play options: checked only by a value of exactly 1.
+    // The play options: checked only by a value of exactly 1.
     for (Box box : kPlayOptions) game.SetValue(box(game.Options()), 0);
-    for (std::size_t i = 0; i < 5; ++i) {
+    for (std::size_t i = 0; i < kPlayOptionCount; ++i) {
         const auto& value = parsed.values[i + 1];
         if (value && *value == 1) game.SetValue(kPlayOptions[i](game.Options()), 1);
     }
 
-    // 10-11. The play field's speed from the speed boxes.
+    // The play field's speed from the speed boxes.
     State& s = game.state;
     s.PShValMax = 60;
     OptionsScreen& o = game.Options();
@@ -244,12 +137,41 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
         }
     }
 
-    // 12.
+    // Only the title screen's read tells the player of a missing or damaged file.
     if (Cknt == 1 && failed) game.platform.MessageBox("Drownlight", kCannotRead);
 }
 
-void WriteSettings(Game& game, const Settings& settings) {
-    game.platform.WriteSettings([&] { ReplaceFile(game.WorkingDir, settings); });
+}  // namespace
+
+void LoadInVariables(Game& game, std::int16_t Cknt) {
+    const SettingsText read = game.platform.ReadSettings([&game] {
+        // The file lives in the current directory, whichever that is, unless the player
+        // named a folder for it.
+        std::error_code ec;
+        const fs::path folder =
+            game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
+        game.WorkingDir = ec ? std::string() : folder.string();
+        const std::string path = (fs::path(game.WorkingDir) / kFileName).string();
+        files::MakeWritable(path);
+        return SettingsText{!ec, files::ReadBeginning(path, kSettingsReadLimit)};
+    });
+    TakeSettings(game, read, Cknt);
+}
+
+void TakeUnsavedChoices(Game& game, const Settings& choices) {
+    // Read back as the file would have been: through the window layer, so a recording keeps
+    // them like any read.
+    const SettingsText read = game.platform.ReadSettings([&choices] {
+        return SettingsText{true, FormatSettings(choices)};
+    });
+    TakeSettings(game, read, 0);
+    if (game.unsavedChoicesTold) return;
+    game.unsavedChoicesTold = true;
+    game.platform.MessageBox("Drownlight", kCannotSave);
+}
+
+bool WriteSettings(Game& game, const Settings& settings) {
+    return game.platform.WriteSettings([&] { return SaveFile(game.WorkingDir, settings); });
 }
 
 }  // namespace drownlight

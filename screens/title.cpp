@@ -4,6 +4,7 @@
 #include "screens/title.hpp"
 
 #include "game/game.hpp"
+#include "game/palette.hpp"
 #include "game/playfield.hpp"
 #include "platform/timing.hpp"
 #include "screens/settings.hpp"
@@ -11,10 +12,9 @@
 
 namespace drownlight {
 
-namespace {
+using namespace palette;
 
-constexpr Color kWhite{255, 255, 255};
-constexpr Color kPeach{255, 192, 128};
+namespace {
 
 // A layer of the title screen, back to front. Sprites and pictures use `picture`; labels use the
 // text fields; the two buttons come last, in front of everything.
@@ -55,14 +55,14 @@ const TitleRow kBackLayers[] = {
 };
 const TitleRow kFrontLayers[] = {
     {"Label1(3)", Lbl, 4800, 4983, 1095, 255, 0, "Treasure", kWhite, 12, false, false, C},
-    {"Label1(4)", Lbl, 3120, 5280, 1575, 255, 0, "Shoot Or Avoid", {255, 255, 0}, 9.75, false, false, C},
-    {"Label1(5)", Lbl, 4920, 5280, 735, 255, 0, "Collect", {128, 255, 128}, 9.75, false, false, C},
+    {"Label1(4)", Lbl, 3120, 5280, 1575, 255, 0, "Shoot Or Avoid", kYellow, 9.75, false, false, C},
+    {"Label1(5)", Lbl, 4920, 5280, 735, 255, 0, "Collect", kMint, 9.75, false, false, C},
     {"Label1(6)", Lbl, 1440, 5280, 735, 255, 0, "Avoid", kPeach, 9.75, false, false, L},
     {"Image3(1)", Spr, 1920, 5520, 480, 480, pictures::HunterTorpedo, "", {}, 0, false, false, L},
     // The pink copy of "INSERT COIN", a little up and right, shows as the edge of the red one.
-    {"Label1(7)", Lbl, 2329, 4653, 1575, 255, 0, "INSERT COIN", {255, 192, 255}, 9.75, true, false, C},
-    {"Label1(8)", Lbl, 5520, 4440, 375, 255, 0, "Exit", {128, 128, 128}, 8.25, false, false, C},
-    {"Label1(9)", Lbl, 2325, 4672, 1575, 255, 0, "INSERT COIN", {255, 0, 0}, 9.75, true, false, C},
+    {"Label1(7)", Lbl, 2329, 4653, 1575, 255, 0, "INSERT COIN", kPaleOrchid, 9.75, true, false, C},
+    {"Label1(8)", Lbl, 5520, 4440, 375, 255, 0, "Exit", kMidGrey, 8.25, false, false, C},
+    {"Label1(9)", Lbl, 2325, 4672, 1575, 255, 0, "INSERT COIN", kRed, 9.75, true, false, C},
     {"Label1(10)", Lbl, 510, 3889, 4455, 255, 0, "Version 1.0  -  a Drownlight crew production", kPeach, 9.75, false, false, L},
 };
 // clang-format on
@@ -99,7 +99,7 @@ void TitleDesign(Screen& s) {
     s.ClientWidth = 6015;
     s.ClientHeight = 6420;
     s.Picture = pictures::Sponges;
-    s.BackColor = Color{64, 0, 0};
+    s.BackColor = kDarkRed;
 
     for (const TitleRow& row : kBackLayers) s.Elements.push_back(Layer(row));
     s.Elements.push_back(TreasureShape(5250, 5760));
@@ -119,19 +119,19 @@ TitleScreen& Game::UnivTS() {
 }
 
 void UnivTS_Form_Load(Game& game) {
-    // 1-2. The game waits. Reaching the timer loads the play field, hidden, and with it the
+    // The game waits. Reaching the timer loads the play field, hidden, and with it the
     // options screen; the play field's load reads the settings silently into the check boxes.
     game.state.GameOver = True;
     game.PlayFld().TimerInterval = 0;
 
-    // 3-4. The stored placement setting already counts at the first start.
+    // The stored placement setting already counts at the first start.
     PlaceScreen(game.platform, game.univTS, AtDesktopTop(game));
 
-    // 5. Read again, this time telling the player when the file cannot be read.
+    // Read again, this time telling the player when the file cannot be read.
     LoadInVariables(game, 1);
 
-    // 6. The tune plays on while the player looks at the screen.
-    PlayWave(game, sounds::TitleTune, "SOUND", kPlayInBackground);
+    // The tune plays on while the player looks at the screen.
+    PlayWave(game.platform, game.wave, sounds::TitleTune, "SOUND", kPlayInBackground);
 }
 
 void Begin_Click(Game& game) {

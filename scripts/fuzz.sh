@@ -2,9 +2,9 @@
 # scripts/fuzz.sh [SECONDS] [NAME...]
 #   Builds the fuzzers into build-fuzz/ with clang (libFuzzer, AddressSanitizer,
 #   UndefinedBehaviorSanitizer) and runs each for SECONDS (default 60): settings, picture, wav,
-#   scenario, or the NAMEs given. What they find is kept in build-fuzz/corpus/NAME and carried
-#   over to the next run; a failing input is written to build-fuzz/artifacts/. Exit status 1
-#   when any fuzzer failed.
+#   scenario, replay, or the NAMEs given. What they find is kept in build-fuzz/corpus/NAME and
+#   carried over to the next run; a failing input is written to build-fuzz/artifacts/. Exit
+#   status 1 when any fuzzer failed.
 # scripts/fuzz.sh --ci [NAME...]
 #   As the test suite runs them: each fuzzer from the seeds in the repository alone, with a fixed
 #   random seed, for a fixed number of inputs (the table below, about 20 s each on the development
@@ -18,7 +18,7 @@ cd "$(dirname "$0")/.."
 # Paths handed to a fuzzer are whole: a fuzzer works in a temporary folder of its own.
 top=$PWD
 
-all=(settings picture wav scenario)
+all=(settings picture wav scenario replay)
 coverage=0
 ci=0
 seconds=60
@@ -43,6 +43,7 @@ declare -A ci_runs=(
   [picture]=4000000
   [wav]=4000000
   [scenario]=20000
+  [replay]=80000
 )
 for name in "${names[@]}"; do
   [[ -n ${ci_runs[$name]:-} ]] || { echo "fuzz.sh: no --ci run count for '$name'" >&2; exit 2; }
@@ -53,7 +54,8 @@ declare -A sources=(
   [settings]="screens/settings.cpp"
   [picture]="assets/resources.cpp"
   [wav]="platform/sdl/sdl_sound.cpp platform/headless/headless_platform.cpp"
-  [scenario]="app/scenario.cpp"
+  [scenario]="app/scenario.cpp app/scenario_commands.cpp app/scenario_json.cpp app/scenario_names.cpp"
+  [replay]="platform/replay/replay_file.cpp platform/replay/replay_player.cpp"
 )
 
 build=build-fuzz

@@ -1,7 +1,6 @@
 #include "sound/wave.hpp"
 
 #include "assets/resources.hpp"
-#include "game/game.hpp"
 
 namespace drownlight {
 
@@ -12,19 +11,20 @@ std::uint32_t SoundFlags(std::optional<std::int32_t> mode) {
     return (given & ~(Alias | FileName)) | Memory;
 }
 
-void PlayWave(Game& game, int number, std::string_view type, std::optional<std::int32_t> mode) {
-    game.platform.NoteSound(number, mode.value_or(7));
+void PlayWave(Platform& platform, WaveModule& wave, int number, std::string_view type,
+              std::optional<std::int32_t> mode) {
+    platform.NoteSound(number, mode.value_or(7));
     const auto image = type == "SOUND" ? SoundResource(number) : std::span<const std::uint8_t>{};
     if (image.empty()) return;  // no such sound: nothing to play
 
     // The module buffer now holds the new image. The backend copies what it queues, so the old
     // image is never read after this point.
-    game.soundBuffer.assign(image.begin(), image.end());
+    wave.soundBuffer.assign(image.begin(), image.end());
     const std::uint32_t flags = SoundFlags(mode);
 
     // Paint what the caller changed and take queued input before a waiting sound holds us.
-    game.PumpEvents();
-    game.platform.PlaySound(game.soundBuffer, (flags & sound_flags::Async) == 0);
+    platform.PumpEvents();
+    platform.PlaySound(wave.soundBuffer, (flags & sound_flags::Async) == 0);
 }
 
 }  // namespace drownlight

@@ -1,25 +1,22 @@
-// basWave: plays a sound resource in the background or while the caller waits.
+// basWave: plays a sound resource in the background or while the caller waits. The sounds'
+// names are in sound/sounds.hpp.
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
+
+#include "platform/platform.hpp"
+#include "sound/sounds.hpp"
 
 namespace drownlight {
-struct Game;
 
-// The sound catalogue: the resource numbers of the game's sounds, and when each plays.
-namespace sounds {
-// clang-format off
-inline constexpr int Alert          = 1;   // "ALERT!" at Start: three times, waiting each time
-inline constexpr int TreasurePlaced = 16;  // a treasure appears; at a level's end, twice, waiting
-inline constexpr int TreasureGot    = 17;  // a treasure is collected
-inline constexpr int SubLost        = 18;  // the sub is lost: seven starts, then once to its end
-inline constexpr int ShieldRaised   = 19;  // the countermeasure is triggered
-inline constexpr int MineBurst      = 20;  // a torpedo destroys a mine
-inline constexpr int TitleTune      = 21;  // the title screen has loaded; plays on in the background
-// clang-format on
-}  // namespace sounds
+// The module's own variable: the image of the sound last asked for. The backend copies what it
+// queues, so an image is never read after the next play replaces it.
+struct WaveModule {
+    std::vector<std::uint8_t> soundBuffer;
+};
 
 // The callers' modes: in the background, or returning when the sound has played.
 inline constexpr std::int32_t kPlayInBackground = 1;
@@ -36,6 +33,8 @@ inline constexpr std::uint32_t FileName = 0x20000;
 // The flags PlayWave hands to the player for a caller's mode (7 when none was given).
 std::uint32_t SoundFlags(std::optional<std::int32_t> mode);
 
-void PlayWave(Game& game, int number, std::string_view type,
+// Plays sound `number` of type "SOUND" (any other type plays nothing) with the caller's mode;
+// events are pumped first. Every call is told to the window layer, a sound or not.
+void PlayWave(Platform& platform, WaveModule& wave, int number, std::string_view type,
               std::optional<std::int32_t> mode = std::nullopt);
 }  // namespace drownlight

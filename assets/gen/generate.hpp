@@ -41,7 +41,8 @@ inline constexpr int kDesktopIconSizes[] = {16, 22, 24, 32, 48, 64, 128, 256};
 Rgba ScaleNearest(const Rgba& picture, int size);
 Bytes PngFile(const Rgba& picture);
 
-// Sound `number` as 16-bit samples (interleaved when stereo) with its channel count and rate.
+// Sound `number` as 16-bit samples (interleaved when stereo) with its channel count and rate;
+// throws for a number without a voice.
 struct Sound {
     int channels = 0, rate = 0;
     std::vector<std::int16_t> samples;

@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "assets/gen/generate.hpp"
+#include "sound/sounds.hpp"
 
 namespace {
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
         }
         Write(out / Name("picture", 104, ".bmp"),
               gen::BmpFile(400, 260, gen::MakeTitleArt(fonts, pictures)));
-        for (const int number : {1, 16, 17, 18, 19, 20, 21}) {
+        for (const int number : drownlight::sounds::kAll) {
             const gen::Sound s = gen::MakeSound(number);
             Write(out / Name("sound", number, ".wav"), gen::WavFile(s.channels, s.rate, s.samples));
         }

@@ -1,8 +1,12 @@
-// The game's seven sounds, synthesised: each voice is a table row with its format, its length in
+// The game's sounds, synthesised: each voice is a table row with its format, its length in
 // sample frames and its loudness, and a procedure that shapes its pitch and envelope.
+#include "sound/sounds.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
+#include <string>
 
 #include "assets/gen/canvas.hpp"
 #include "assets/gen/generate.hpp"
@@ -166,8 +170,9 @@ Channels TitleTune(int frames, int rate) {
     return out;
 }
 
+// A sound's voice: its format, its loudness and the procedure that shapes it.
 struct Voice {
-    int number;
+    int number;  // the sound's name in sounds::
     int channels;
     int rate;
     int dataBytes;
@@ -175,12 +180,19 @@ struct Voice {
     Channels (*make)(int frames, int rate);
 };
 
+// One voice per sound of the catalogue (sound/sounds.hpp).
+// clang-format off
 constexpr Voice kVoices[] = {
-    {1, 2, 22050, 76524, -10.5, Alert},    {16, 2, 22050, 79872, -13.5, TreasureTone},
-    {17, 1, 44100, 34060, -14.1, Pickup},  {18, 2, 22050, 55168, -4.4, Loss},
-    {19, 2, 22050, 29696, -17.0, Ping},    {20, 2, 22050, 45824, -11.6, MineBurst},
-    {21, 2, 8000, 80772, -8.8, TitleTune},
+    // sound                 channels  rate  data bytes  dB     shape
+    {sounds::Alert,          2,       22050, 76524,     -10.5, Alert},
+    {sounds::TreasurePlaced, 2,       22050, 79872,     -13.5, TreasureTone},
+    {sounds::TreasureGot,    1,       44100, 34060,     -14.1, Pickup},
+    {sounds::SubLost,        2,       22050, 55168,      -4.4, Loss},
+    {sounds::ShieldRaised,   2,       22050, 29696,     -17.0, Ping},
+    {sounds::MineBurst,      2,       22050, 45824,     -11.6, MineBurst},
+    {sounds::TitleTune,      2,        8000, 80772,      -8.8, TitleTune},
 };
+// clang-format on
 
 std::int16_t Quantise(double v) {
     return static_cast<std::int16_t>(std::lround(std::clamp(v * 32768.0, -32768.0, 32767.0)));
@@ -219,7 +231,7 @@ Sound MakeSound(int number) {
         }
         return {v.channels, v.rate, Render(shaped, v.channels, (low + high) / 2)};
     }
-    return {};
+    throw std::runtime_error("sound " + std::to_string(number) + " has no voice in kVoices");
 }
 
 }  // namespace drownlight::gen

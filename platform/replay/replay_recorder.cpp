@@ -13,9 +13,14 @@ replay::Event Plain(Tag tag) {
     event.tag = tag;
     return event;
 }
+// The milliseconds from one reading of the clock to another, as the file holds them.
+std::uint64_t Elapsed(std::int64_t from, std::int64_t to) {
+    return static_cast<std::uint64_t>(
+        std::clamp<std::int64_t>(to - from, 0, static_cast<std::int64_t>(replay::kMaxRecordMs)));
+}
 }  // namespace
 
-ReplayRecorder::ReplayRecorder(Platform& inner) : inner_(inner) {
+ReplayRecorder::ReplayRecorder(Platform& inner) : ForwardingPlatform(inner) {
     inner_.SetSink(this);
     recording_.header.rules = replay::RulesFingerprint();
     recording_.header.desktopWidthTwips = inner_.DesktopWidthTwips();
@@ -25,15 +30,27 @@ ReplayRecorder::ReplayRecorder(Platform& inner) : inner_(inner) {
     lastMs_ = inner_.NowMs();
 }
 
-void ReplayRecorder::Timed(replay::Event event) {
+std::vector<std::uint8_t> ReplayRecorder::FileBytes() const {
+    replay::Recording whole = recording_;
+    whole.ended = true;
+    return replay::Encode(whole);
+}
+
+void ReplayRecorder::Step(replay::Event event, const std::function<void()>& handle) {
+    const bool between = depth_ == 0;
+    if (between) stepStart_ = recording_.stream.size();
     const std::int64_t now = inner_.NowMs();
     // A pause longer than the format holds (49 days) is kept as the longest it can say.
-    event.ms = static_cast<std::uint64_t>(std::clamp<std::int64_t>(now - lastMs_, 0, UINT32_MAX));
+    event.ms = Elapsed(lastMs_, now);
     lastMs_ = std::max(now, lastMs_);
     replay::WriteEvent(out_, event);
     ++recording_.records;
     recording_.lengthMs += event.ms;
     if (event.tag == Tag::Tick) ++recording_.ticks;
+    ++depth_;
+    handle();
+    --depth_;
+    if (between && boundary_) boundary_();
 }
 
 void ReplayRecorder::Answer(bool yes, Tag ifYes, Tag ifNo) {
@@ -45,8 +62,9 @@ void ReplayRecorder::OnKeyDown(int virtualKey) {
     replay::Event event;
     event.tag = Tag::Key;
     event.key = virtualKey;
-    Timed(event);
-    if (sink_) sink_->OnKeyDown(virtualKey);
+    Step(event, [&] {
+        if (sink_) sink_->OnKeyDown(virtualKey);
+    });
 }
 
 void ReplayRecorder::OnClick(Screen& screen, int index) {
@@ -54,18 +72,21 @@ void ReplayRecorder::OnClick(Screen& screen, int index) {
     event.tag = Tag::Click;
     event.screen = screen.Name;
     event.index = index;
-    Timed(event);
-    if (sink_) sink_->OnClick(screen, index);
+    Step(event, [&] {
+        if (sink_) sink_->OnClick(screen, index);
+    });
 }
 
 void ReplayRecorder::OnCloseRequest() {
-    Timed(Plain(Tag::Close));
-    if (sink_) sink_->OnCloseRequest();
+    Step(Plain(Tag::Close), [&] {
+        if (sink_) sink_->OnCloseRequest();
+    });
 }
 
 void ReplayRecorder::OnFocusLost() {
-    Timed(Plain(Tag::FocusLost));
-    if (sink_) sink_->OnFocusLost();
+    Step(Plain(Tag::FocusLost), [&] {
+        if (sink_) sink_->OnFocusLost();
+    });
 }
 
 void ReplayRecorder::PumpEvents() {
@@ -74,13 +95,25 @@ void ReplayRecorder::PumpEvents() {
     out_.Put(Tag::Pump);
     ++recording_.records;
     const std::size_t opened = recording_.stream.size();
+    ++depth_;
     inner_.PumpEvents();
+    --depth_;
     if (recording_.stream.size() == opened) {
         recording_.stream.back() = static_cast<std::uint8_t>(Tag::PumpEmpty);
     } else {
         out_.Put(Tag::PumpEnd);
         ++recording_.records;
     }
+}
+
+void ReplayRecorder::MessageBox(const std::string& title, const std::string& text) {
+    // How long the player took to dismiss it: a playback shows it that long. Nothing else can
+    // happen while it is up.
+    const std::int64_t shown = inner_.NowMs();
+    inner_.MessageBox(title, text);
+    out_.Put(Tag::MessageBox);
+    out_.Varint(Elapsed(shown, inner_.NowMs()));
+    ++recording_.records;
 }
 
 bool ReplayRecorder::MovePointer(const Screen& screen, int x, int y) {
@@ -137,11 +170,15 @@ SettingsText ReplayRecorder::ReadSettings(const std::function<SettingsText()>& r
     return text;
 }
 
+bool ReplayRecorder::WriteSettings(const std::function<bool()>& write) {
+    const bool saved = inner_.WriteSettings(write);
+    Answer(saved, Tag::SavedYes, Tag::SavedNo);
+    return saved;
+}
+
 void ReplayRecorder::Run(const LoopHooks& hooks) {
-    inner_.Run({hooks.finished, hooks.timerInterval, [this, &hooks] {
-                    Timed(Plain(Tag::Tick));
-                    hooks.tick();
-                }});
+    inner_.Run({hooks.finished, hooks.timerInterval,
+                [this, &hooks] { Step(Plain(Tag::Tick), hooks.tick); }});
 }
 
 }  // namespace drownlight

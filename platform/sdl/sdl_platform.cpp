@@ -1,6 +1,7 @@
 #include "platform/sdl/sdl_platform.hpp"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -9,6 +10,7 @@
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
+#include <thread>
 
 #include "assets/resources.hpp"
 #include "platform/headless/headless_platform.hpp"
@@ -27,6 +29,9 @@ namespace {
 constexpr const char* kPlayField = "PlayFld";
 // The class of the game's windows, as the menu entry names it.
 constexpr const char* kWindowClass = "drownlight";
+// A box shown for a while is looked at this often, and its process looked for this many times.
+constexpr std::int64_t kBoxLookMs = 10;
+constexpr int kBoxLooks = 300;
 // SDL settles a change of keyboard focus on X only when events are next read, a little later:
 // for a while after the display sent something, the loop looks up four times a second even
 // with nothing due. Otherwise it sleeps until the display or the timer wakes it.
@@ -480,6 +485,10 @@ bool SdlPlatform::IsPlayField(const ScreenWindow* w) const {
     return w && w->screen->Name == kPlayField;
 }
 
+bool SdlPlatform::IsShownPlayField(const ScreenWindow* w) const {
+    return IsPlayField(w) && w->screen->Visible;
+}
+
 int SdlPlatform::HitTest(const ScreenWindow& w, int x, int y) const {
     // In window pixels, converted as the drawing does, so what is hit is what is seen.
     const Screen& screen = *w.screen;
@@ -510,8 +519,9 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         repeat_.Release(code);
         return;
     }
-    // Keys are the play field's; the other screens take none (unless a playback asked for all).
-    if (!keysFromEveryWindow_ && !IsPlayField(FindWindow(key.windowID))) return;
+    // Keys are the shown play field's; the other screens take none (unless a playback asked for
+    // all). A key that reaches a window its screen has just hidden goes nowhere.
+    if (!keysFromEveryWindow_ && !IsShownPlayField(FindWindow(key.windowID))) return;
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(code);
@@ -552,8 +562,10 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
             pressedIndex_ = hit;
             break;
         case SDL_MOUSEBUTTONUP: {
-            // A click is a press and a release on the same button or check box.
-            const bool click = pressedScreen_ == &screen && hit >= 0 && hit == pressedIndex_;
+            // A click is a press and a release on the same button or check box, of a screen
+            // still shown (a handler run just before may have hidden it).
+            const bool click =
+                pressedScreen_ == &screen && hit >= 0 && hit == pressedIndex_ && screen.Visible;
             pressedScreen_ = nullptr;
             pressedIndex_ = -1;
             if (click && sink_) sink_->OnClick(screen, hit);
@@ -614,7 +626,7 @@ void SdlPlatform::RepeatKeys() {
     if (repeat_.Deadline() < 0) return;
     SDL_Window* focus = SDL_GetKeyboardFocus();
     const ScreenWindow* focused = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
-    if (!IsPlayField(focused)) {
+    if (!IsShownPlayField(focused)) {
         repeat_.ReleaseAll();
         return;
     }
@@ -748,6 +760,30 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
                                  parent) != 0 &&
         StopSignal() == 0 && !watch.Destroyed())
         std::fprintf(stderr, "%s: %s\n", caption.c_str(), text.c_str());
+}
+
+void SdlPlatform::MessageBoxFor(const std::string& title, const std::string& text,
+                                std::int64_t ms) {
+    // SDL's boxes cannot be taken down by the program that shows them: on X (and under
+    // Wayland, through zenity) SDL shows them from a process of its own, which is ended when the
+    // time is up. The box is shown from a thread of its own meanwhile.
+    const std::string caption = title.empty() ? caption_ : title;
+    const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
+    std::atomic<bool> done{false};
+    std::thread shower([&] {
+        SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
+                                 nullptr);
+        done = true;
+    });
+    const std::int64_t due = NowMs() + ms;
+    while (!done && NowMs() < due) SleepUntilMs(std::min(due, NowMs() + kBoxLookMs));
+    // Its process may not be there yet: looked for until the box is gone. A box SDL shows in
+    // this process waits for the viewer.
+    for (int look = 0; look < kBoxLooks && !done; ++look) {
+        KillChildProcesses();
+        SleepUntilMs(NowMs() + kBoxLookMs);
+    }
+    shower.join();
 }
 
 bool SdlPlatform::MovePointer(const Screen& screen, int x, int y) {

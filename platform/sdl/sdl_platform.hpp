@@ -65,6 +65,8 @@ class SdlPlatform : public Platform {
     std::int64_t NowMs() override;
     void SleepUntilMs(std::int64_t deadline) override;
     void MessageBox(const std::string& title, const std::string& text) override;
+    void MessageBoxFor(const std::string& title, const std::string& text,
+                       std::int64_t ms) override;
     bool MovePointer(const Screen& screen, int x, int y) override;
     bool SetKeyRepeat(int delayMs, int intervalMs) override;
     void Reseed() override;
@@ -143,6 +145,7 @@ class SdlPlatform : public Platform {
     void Shrink(ScreenWindow& window);
     ScreenWindow* FindWindow(Uint32 id);
     bool IsPlayField(const ScreenWindow* window) const;
+    bool IsShownPlayField(const ScreenWindow* window) const;
     // The topmost shown button or check box under a point of the window, or -1.
     int HitTest(const ScreenWindow& window, int x, int y) const;
     void KeepJoystickEventsOff();

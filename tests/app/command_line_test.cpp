@@ -80,6 +80,31 @@ TEST(CommandLineTest, BadUsageSaysWhatWasWrong) {
     }
 }
 
+TEST(CommandLineTest, ReplayOptions) {
+    const CommandLine list = Parse({"--replays"});
+    EXPECT_EQ(list.action, Action::ListReplays);
+    const CommandLine play = Parse({"--replay", "best", "--keep-last=0", "--keep-best", "1000"});
+    EXPECT_EQ(play.action, Action::Play);
+    EXPECT_EQ(play.replay, "best");
+    EXPECT_EQ(play.keepLast, 0);
+    EXPECT_EQ(play.keepBest, 1000);
+    const CommandLine defaults = Parse({"--record", "run.replay", "--state-log", "log"});
+    EXPECT_EQ(defaults.record, "run.replay");
+    EXPECT_EQ(defaults.stateLog, "log");
+    EXPECT_EQ(defaults.keepLast, 20);
+    EXPECT_EQ(defaults.keepBest, 10);
+    for (const auto& args : std::vector<std::vector<const char*>>{
+             {"--keep-last", "-1"}, {"--keep-best", "1001"}, {"--keep-last=x"}}) {
+        const CommandLine bad = Parse(args);
+        EXPECT_EQ(bad.action, Action::BadUsage) << args[0];
+        EXPECT_NE(bad.error.find("takes a whole number from 0 to 1000"), std::string::npos);
+    }
+    EXPECT_EQ(KeptGamesDir("/data", "/player-home"), "/data/drownlight/replays");
+    EXPECT_EQ(KeptGamesDir(nullptr, "/player-home"),
+              "/player-home/.local/share/drownlight/replays");
+    EXPECT_EQ(KeptGamesDir(nullptr, nullptr), "");
+}
+
 TEST(CommandLineTest, UserSettingsFollowTheXdgRules) {
     EXPECT_EQ(UserSettingsDir("/cfg", "/player-home"), "/cfg/drownlight");
     EXPECT_EQ(UserSettingsDir(nullptr, "/player-home"), "/player-home/.config/drownlight");
@@ -134,7 +159,8 @@ TEST(CommandLineTest, ThePlayerMayWriteToTheirOwnFoldersOnly) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheSettingsFolder) {
     const std::string help = UsageText("/games/drownlight");
     for (const char* option : {"--fullscreen", "--scale N", "--settings-dir DIR", "--user-settings",
-                               "--record FILE", "--replay FILE", "--state-log FILE", "--help",
+                               "--record FILE", "--replays", "--replay best|last|FILE",
+                               "--keep-last N", "--keep-best N", "--state-log FILE", "--help",
                                "--version", "Pause or P", "\n  /games/drownlight\n", "130"})
         EXPECT_NE(help.find(option), std::string::npos) << option;
     // Nothing wider than a terminal's 80 columns.

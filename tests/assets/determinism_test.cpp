@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/resources.hpp"
+#include "sound/sounds.hpp"
 
 namespace drownlight {
 namespace {
@@ -42,7 +43,7 @@ TEST(Determinism, AFreshGenerationMatchesTheEmbeddedResources) {
         EXPECT_TRUE(Same(PictureFile(n), ReadFile(out / ("picture_" + std::to_string(n) + ".bmp"))))
             << "picture " << n;
     }
-    for (const int n : {1, 16, 17, 18, 19, 20, 21}) {
+    for (const int n : sounds::kAll) {
         EXPECT_TRUE(Same(SoundResource(n), ReadFile(out / ("sound_" + std::to_string(n) + ".wav"))))
             << "sound " << n;
     }

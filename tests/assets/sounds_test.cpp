@@ -1,6 +1,11 @@
-// The seven sounds against the catalogue: exact format and sizes, length, loudness, channels and
+// The sounds against the catalogue: exact format and sizes, length, loudness, channels and
 // the character of each (its pitch and how its level moves).
+#include "sound/sounds.hpp"
+
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <set>
 
 #include "assets/resources.hpp"
 #include "tests/assets/wav.hpp"
@@ -51,8 +56,16 @@ TEST(Sounds, HaveTheCatalogueFormatAndSizes) {
     }
 }
 
+// The game's list of sounds (sound/sounds.hpp) and this catalogue hold the same numbers, and no
+// other number has a sound.
 TEST(Sounds, OnlyTheCatalogueNumbersExist) {
-    for (const int number : {0, 2, 9, 15, 22, 101}) EXPECT_TRUE(SoundResource(number).empty());
+    std::set<int> catalogue, listed;
+    for (const CatalogueEntry& e : kCatalogue) catalogue.insert(e.number);
+    for (const int number : sounds::kAll) listed.insert(number);
+    EXPECT_EQ(listed, catalogue);
+    EXPECT_EQ(listed.size(), std::size(sounds::kAll)) << "a number listed twice";
+    for (int number = -1; number <= 300; ++number)
+        EXPECT_EQ(SoundResource(number).empty(), catalogue.count(number) == 0) << number;
 }
 
 TEST(Sounds, HaveTheCatalogueLengthLoudnessAndChannels) {

@@ -32,6 +32,7 @@ for size in 16 22 24 32 48 64 128 256; do
     [ "$w" = "$size" ] && [ "$h" = "$size" ] || fail "the ${size}x${size} icon is ${w}x${h}"
 done
 [ -s "$usr/share/doc/drownlight/copyright" ] || fail "no copyright file"
+[ -s "$usr/share/doc/drownlight/replay-format.md" ] || fail "no description of the replay files"
 
 desktop=$(ls "$usr"/share/applications/*.desktop 2>/dev/null)
 [ "$(echo "$desktop" | wc -w)" -eq 1 ] || fail "expected one menu entry: $desktop"

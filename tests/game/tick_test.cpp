@@ -91,8 +91,8 @@ TEST_F(TickTest, TheLastLifeLostInTheMinePassTheTickStillRunsToItsEnd) {
     EXPECT_FALSE(pf.Gover().Visible);
     EXPECT_EQ(s.Weapons, 0);
     EXPECT_EQ(pf.WeapLbl().Caption, "99");
-    // Steps 8 to 11 after the loss: the new shield aged once, the hunter's four steps of 20, the
-    // treasure clock.
+    // The sections after the loss still run: the new shield aged once, the hunter's four steps
+    // of 20, the treasure clock.
     EXPECT_EQ(s.ShieldUp, True);
     EXPECT_EQ(s.ShieldAge, 1);
     EXPECT_EQ(pf.EShip().Left, 1880);

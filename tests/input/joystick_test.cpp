@@ -23,8 +23,8 @@ class JoystickTest : public GameTest {
 
 TEST_F(JoystickTest, WithoutAJoystickEverythingStaysZero) {
     Running();
-    EXPECT_FALSE(InitJoystick(game, 0));
-    ReadJoystick(game);
+    EXPECT_FALSE(InitJoystick(game.platform, game.joystick, 0));
+    ReadJoystick(game.platform, game.joystick);
     const auto& j = game.joystick;
     EXPECT_EQ(j.JoyId, 0);
     EXPECT_EQ(j.JoyX, 0);
@@ -36,16 +36,16 @@ TEST_F(JoystickTest, WithoutAJoystickEverythingStaysZero) {
 
 TEST_F(JoystickTest, TheRestPositionIsWhereverTheStickStandsAtInit) {
     Stick(1200, -300, 0);
-    EXPECT_TRUE(InitJoystick(game, 0));
+    EXPECT_TRUE(InitJoystick(game.platform, game.joystick, 0));
     EXPECT_EQ(game.joystick.JoyCenterX, 1200);
     EXPECT_EQ(game.joystick.JoyCenterY, -300);
     // Not found later: the rest position stays as the last find left it.
     platform.joystickPresent = false;
-    EXPECT_FALSE(InitJoystick(game, 0));
+    EXPECT_FALSE(InitJoystick(game.platform, game.joystick, 0));
     EXPECT_EQ(game.joystick.JoyCenterX, 1200);
     // Another device number is looked for and fails here.
     Stick(5, 5, 0);
-    EXPECT_FALSE(InitJoystick(game, 1));
+    EXPECT_FALSE(InitJoystick(game.platform, game.joystick, 1));
     EXPECT_EQ(game.joystick.JoyId, 1);
     EXPECT_EQ(game.joystick.JoyCenterX, 1200);
 }
@@ -65,17 +65,17 @@ TEST_F(JoystickTest, ButtonWordToFlags) {
     };
     for (const Case& c : cases) {
         Stick(0, 0, c.word);
-        ReadJoystick(game);
+        ReadJoystick(game.platform, game.joystick);
         EXPECT_EQ(Flags(), c.flags) << c.word;
     }
 }
 
 TEST_F(JoystickTest, AFailedReadKeepsTheLastRecord) {
     Stick(100, 200, 0x9);
-    ReadJoystick(game);
+    ReadJoystick(game.platform, game.joystick);
     platform.joystickPresent = false;
     platform.joystick = {0, 0, 0};
-    ReadJoystick(game);
+    ReadJoystick(game.platform, game.joystick);
     EXPECT_EQ(game.joystick.JoyX, 100);
     EXPECT_EQ(game.joystick.JoyY, 200);
     EXPECT_EQ(Flags(), 0x9u);
@@ -93,10 +93,10 @@ TEST_F(JoystickTest, OneUnitOffRestSteersAndVerticalWins) {
     for (const Case& c : cases) {
         Stick(1000, 1000, 0);
         Running();
-        InitJoystick(game, 0);
+        InitJoystick(game.platform, game.joystick, 0);
         s.Heading = 0;
         Stick(c.x, c.y, 0);
-        ReadJoystick(game);
+        ReadJoystick(game.platform, game.joystick);
         JoystickSteering(game);
         EXPECT_EQ(s.Heading, c.heading) << c.x << "," << c.y;
     }

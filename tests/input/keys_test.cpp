@@ -144,18 +144,18 @@ TEST_F(KeysTest, KeyRepeatOfThePlayField) {
         {-5, 99, 250, 33},                    // out of range: the nearest setting
     };
     for (const Case& c : cases) {
-        EXPECT_TRUE(SetKeyBoardDelay(game, c.delay));
-        EXPECT_TRUE(SetKeyBoardSpeed(game, c.speed));
+        EXPECT_TRUE(SetKeyBoardDelay(game.platform, game.keyRepeat, c.delay));
+        EXPECT_TRUE(SetKeyBoardSpeed(game.platform, game.keyRepeat, c.speed));
         EXPECT_EQ(platform.keyRepeatDelay, c.wantDelayMs) << c.delay;
         EXPECT_EQ(platform.keyRepeatInterval, c.wantIntervalMs) << c.speed;
     }
 
     // A backend that cannot repeat keys refuses, and the repeat stays as it was.
     platform.refuseKeyRepeat = true;
-    EXPECT_FALSE(SetKeyBoardDelay(game, 2));
-    EXPECT_FALSE(SetKeyBoardSpeed(game, 0));
+    EXPECT_FALSE(SetKeyBoardDelay(game.platform, game.keyRepeat, 2));
+    EXPECT_FALSE(SetKeyBoardSpeed(game.platform, game.keyRepeat, 0));
     platform.refuseKeyRepeat = false;
-    EXPECT_TRUE(SetKeyBoardDelay(game, 1));
+    EXPECT_TRUE(SetKeyBoardDelay(game.platform, game.keyRepeat, 1));
     EXPECT_EQ(platform.keyRepeatDelay, 500);
     EXPECT_EQ(platform.keyRepeatInterval, 33);
 }

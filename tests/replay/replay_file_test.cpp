@@ -11,6 +11,7 @@
 #include "platform/replay/replay_player.hpp"
 #include "tests/replay/folder.hpp"
 #include "tests/replay/long_game.hpp"
+#include "tests/replay/session.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -42,9 +43,14 @@ class BusyWorld : public HeadlessPlatform {
     }
 };
 
-// Three ticks, each with two pumps and a wait between them.
+// Three ticks, each with two pumps and a wait between them, with the play field shown (the
+// desktop hands over keys only from it).
 void RunTicks(Platform& platform, PumpLog& log, const std::function<void(int)>& afterTick) {
     platform.SetSink(&log);
+    Screen field;
+    field.Name = "PlayFld";
+    field.Loaded = field.Visible = true;
+    platform.ScreenLoaded(field);
     platform.Run({[&] { return log.tick >= 3; }, [] { return 39; },
                   [&] {
                       ++log.tick;
@@ -129,7 +135,10 @@ TEST(ReplayFile, EveryKindOfAnswerRoundTrips) {
         say(std::to_string(p.SetKeyRepeat(250, 33)));
         Screen screen;
         say(std::to_string(p.MovePointer(screen, 1, 2)));
-        p.WriteSettings([&] { ++calls; });
+        say(std::to_string(p.WriteSettings([&] {
+            ++calls;
+            return calls % 2 == 0;
+        })));
     };
     std::vector<std::string> live, played;
     world.joystickPresent = true;
@@ -215,19 +224,25 @@ TEST_F(DamagedFileTest, EachCaseIsOneLineAndStatusTwoAndWritesNothing) {
                      "not a Drownlight replay"});
     for (const Section& s : sections) {
         const std::string name = plain.at(s.name);
-        cases.push_back({"cut where the " + name + " begins", cut(s.begin),
-                         "truncated in the " + name + " section"});
-        cases.push_back({"cut inside the " + name, cut((s.begin + s.end) / 2),
-                         "truncated in the " + name + " section"});
-        cases.push_back({"cut before the " + name + "'s check", cut(s.end - 1),
-                         "truncated in the " + name + " section"});
+        // A file cut in its stream or summary is a recording cut short (played, below); one
+        // without its header or settings holds nothing to play.
+        if (s.name == "HEAD" || s.name == "CONF") {
+            cases.push_back({"cut inside the " + name, cut((s.begin + s.end) / 2),
+                             "truncated in the " + name + " section"});
+            cases.push_back({"cut before the " + name + "'s check", cut(s.end - 1),
+                             "truncated in the " + name + " section"});
+        }
         cases.push_back({"a flipped byte in the " + name, flipped(s.end - 5),
-                         "damaged: the " + name + " section fails its check"});
+                         "damaged: the " + name + " section at byte " + std::to_string(s.begin) +
+                             " fails its check"});
     }
+    cases.push_back({"cut where the settings begin", cut(sections[1].begin),
+                     "truncated in the settings section"});
     auto version = good;
-    version[8] = 2;
-    cases.push_back({"a later version", version,
-                     "made by another version of the replay format (2; this program reads 1)"});
+    version[8] = 3;
+    cases.push_back(
+        {"a later version", version,
+         "made by another version of the replay format (3; this program reads 1 to 2)"});
     auto trailing = good;
     trailing.push_back(0);
     cases.push_back({"a byte after the end", trailing, "damaged: bytes follow the end"});
@@ -240,7 +255,7 @@ TEST_F(DamagedFileTest, EachCaseIsOneLineAndStatusTwoAndWritesNothing) {
         return replay::Encode(r);
     };
     cases.push_back({"other rules", remade([](auto& r) { r.header.rules ^= 1; }),
-                     "recorded with other game rules"});
+                     "recorded by another version of the game's rules"});
     cases.push_back({"an unknown record", remade([](auto& r) {
                          r.stream.push_back(0xEE);
                          ++r.records;
@@ -327,8 +342,39 @@ TEST_F(DamagedFileTest, AMissingFileOrAFolderIsReportedAlike) {
         ASSERT_TRUE(options);
         std::ostringstream out, err;
         EXPECT_EQ(RunSimReplay(*options, out, err), 2);
-        EXPECT_EQ(err.str(), std::string("drownlight-sim: ") + name + ": cannot open the file\n");
+        EXPECT_EQ(
+            err.str().rfind(std::string("drownlight-sim: ") + name + ": cannot open the file: ", 0),
+            0u)
+            << err.str();
     }
+}
+
+// Files of version 1 (one stream part and the summary; no message box or save records) are
+// still read and played; the records version 2 added are unknown to them.
+TEST_F(DamagedFileTest, VersionOneFilesStillPlay) {
+    WriteText("CFG.INI", " 1 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    HeadlessPlatform world;
+    ReplayRecorder recorder(world);
+    Program program(recorder);
+    program.Start();
+    Screen& title = program.game.univTS;
+    world.Click(title, static_cast<int>(title.find("Quit") - title.Elements.data()));
+    auto bytes = recorder.FileBytes();
+    bytes[8] = 1;
+    const replay::Recording one = replay::Decode(bytes);
+    EXPECT_EQ(one.version, 1);
+    HeadlessPlatform again;
+    const Playback played = PlayBack(again, one, {.paced = false, .fromShow = false});
+    EXPECT_EQ(played.player->Fault(), "");
+    EXPECT_TRUE(played.program->Finished());
+
+    replay::Recording withBox = one;
+    replay::StreamWriter(withBox.stream).Put(Tag::MessageBox);
+    withBox.stream.push_back(0);
+    ++withBox.records;
+    auto boxed = replay::Encode(withBox);
+    boxed[8] = 1;
+    EXPECT_THROW(replay::Decode(boxed), replay::ReplayError);
 }
 
 TEST(SimReplayOptions, FaultyArgumentsAreUsageErrors) {

@@ -1,147 +1,258 @@
 #include "screens/options.hpp"
 
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <tuple>
+#include <vector>
+
 #include "assets/resources.hpp"
 #include "tests/screens/fixture.hpp"
 
 namespace drownlight::testing {
 namespace {
 
-TEST(OptionsDesignTest, EveryElementOfTheScreenWithCheckBoxesClearAndTheAlertHidden) {
+// ---- The design, every element whole, written from the rules of the screen. Colours are
+// written as the rules write them, #RRGGBB; what the rules leave open (the check boxes' and the
+// button's font, the keys' shape) is the screen's own choice, written here as it is.
+
+constexpr Color Rgb(std::uint32_t hex) {
+    return {static_cast<std::uint8_t>(hex >> 16), static_cast<std::uint8_t>(hex >> 8),
+            static_cast<std::uint8_t>(hex)};
+}
+
+constexpr FontFace Serif = FontFace::Serif;  // Times New Roman
+constexpr FontFace Sans = FontFace::Sans;    // Arial
+constexpr Align L = Align::Left, C = Align::Center, R = Align::Right;
+
+// A label's look: its colour, a background when it has one, its font, alignment and wrapping.
+struct Look {
+    Color color;
+    std::optional<Color> back;
+    FontFace face;
+    double points;
+    bool bold, italic, underline;
+    Align align;
+    bool wrap;
+};
+
+Element Label(const char* name, const char* caption, int left, int top, int width, int height,
+              const Look& look) {
+    Element e = MakeElement(name, ElementKind::Label, left, top, width, height);
+    e.Caption = caption;
+    e.ForeColor = look.color;
+    e.Opaque = look.back.has_value();
+    if (look.back) e.BackColor = *look.back;
+    e.TextFont = Font{look.face, look.points, look.bold, look.italic, look.underline};
+    e.Alignment = look.align;
+    e.WordWrap = look.wrap;
+    return e;
+}
+
+Element Line(const char* name, int x1, int y1, int x2, int y2, Color color, int width = 1,
+             LineStyle style = LineStyle::Solid) {
+    Element e = MakeElement(name, ElementKind::Line, x1, y1, 0, 0);
+    e.X2 = x2;
+    e.Y2 = y2;
+    e.BorderColor = color;
+    e.BorderWidth = width;
+    e.Style = style;
+    return e;
+}
+
+// A key picture: a rounded rectangle with a dark border.
+Element Key(const char* name, int left, int top, int width, int height, Color fill) {
+    Element e = MakeElement(name, ElementKind::Shape, left, top, width, height);
+    e.Form = ShapeForm::RoundedRectangle;
+    e.Filled = true;
+    e.FillColor = fill;
+    e.BorderColor = Rgb(0x404040);
+    return e;
+}
+
+Element Piece(const char* name, int left, int top, int picture) {
+    Element e = MakeElement(name, ElementKind::Sprite, left, top, 480, 480);
+    e.Picture = picture;
+    return e;
+}
+
+// Check boxes and the button in the screen's font, MS Sans Serif 8.25 pt.
+Element Box(const char* name, const char* caption, int left, int top, int width, int height,
+            Color color, Color back, ClickHandler click) {
+    Element e = MakeElement(name, ElementKind::CheckBox, left, top, width, height);
+    e.Caption = caption;
+    e.ForeColor = color;
+    e.BackColor = back;
+    e.Opaque = true;
+    e.TextFont = Font{Sans, 8.25, false, false, false};
+    e.Click = click;
+    return e;
+}
+
+std::vector<Element> OptionsScreenFromTheRules() {
+    const Look heading{Rgb(0x000000), Rgb(0x00FF00), Serif, 12, true, false, false, C, false};
+    const Look subheading{Rgb(0x000000), Rgb(0x80FF80), Serif, 12, true, false, false, C, false};
+    const Look hint{Rgb(0xFF8000), {}, Sans, 8.25, false, true, false, L, false};
+    const Look command{Rgb(0xFFFF00), {}, Sans, 9.75, true, false, false, L, false};
+    const Look key{Rgb(0xC0C0FF), {}, Sans, 8.25, true, false, false, L, false};
+    const Look keyRight{Rgb(0xC0C0FF), {}, Sans, 8.25, true, false, false, R, false};
+    const Look keyCentred{Rgb(0xC0C0FF), {}, Sans, 8.25, true, false, false, C, false};
+    const Look pause{Rgb(0xC0C000), {}, Sans, 8.25, true, false, false, C, false};
+    const Look warning{Rgb(0xFFE0C0), {}, Sans, 9.75, true, false, false, C, true};
+    const Look advice{Rgb(0xC0C0FF), {}, Sans, 9.75, true, false, false, C, true};
+    const Look ifToo{Rgb(0x80FFFF), {}, Serif, 9.75, false, true, true, L, false};
+    const Look normal{Rgb(0xFFFF00), {}, Serif, 9.75, false, false, true, L, false};
+    const Look faster{Rgb(0x00FF00), {}, Serif, 8.25, false, false, true, L, false};
+    const Look byDefault{Rgb(0xFFFF80), {}, Serif, 8.25, false, false, true, L, false};
+    const Look slower{Rgb(0xFFC0C0), {}, Serif, 8.25, false, false, true, L, false};
+    const Look note{Rgb(0x00C0C0), {}, Serif, 8.25, false, false, false, L, false};
+    const Look alert{Rgb(0x800000), Rgb(0xFF0000), Serif, 20.25, true, false, false, C, false};
+    const Color magenta = Rgb(0xFF00FF), keyGrey = Rgb(0xE0E0E0), speedText = Rgb(0x80FFFF);
+
+    Element gready = Label("GReady", "ALERT!", 240, 5640, 2355, 555, alert);
+    gready.Border = true;
+    gready.Visible = false;  // hidden at load
+    Element start = MakeElement("OKBtn", ElementKind::Button, 240, 5100, 1575, 375);
+    start.Caption = ">> Start <<";
+    start.TextFont = Font{Sans, 8.25, false, false, false};
+    start.Click = OKBtn_Click;
+
+    return {
+        // The keyboard legend.
+        Label("Label7(0)", "Keyboard Controls", 2160, 15, 3240, 255, heading),
+        Label("Label11(1)", "Joystick Use Strongly Recommended", 2360, 300, 2895, 255, hint),
+        Label("Label3", "Armor Shields", 450, 360, 1575, 255, command),
+        Line("Line1", 600, 600, 735, 825, magenta),
+        Key("Shape7", 600, 840, 375, 255, keyGrey),
+        Label("Label1(1)", "SHIFT", 1040, 860, 615, 255, key),
+        Label("Label2(1)", "Fire Torpedos", 1800, 720, 1455, 255, command),
+        Line("Line2", 2280, 960, 2160, 1200, magenta),
+        Key("Shape5", 1680, 1200, 975, 255, keyGrey),
+        Label("Label1(2)", "SPACEBAR", 640, 1220, 975, 255, keyRight),
+        Label("Label11(2)", "Move Sub", 3720, 600, 975, 255, command),
+        Line("Line6", 3720, 840, 3480, 1200, magenta),
+        Key("Shape4", 3240, 960, 255, 255, keyGrey),
+        Key("Shape1", 3000, 1200, 255, 255, keyGrey),
+        Key("Shape2", 3240, 1200, 255, 255, keyGrey),
+        Key("Shape3", 3480, 1200, 255, 255, keyGrey),
+        Label("Label1(3)", "ARROW KEYS", 3720, 1200, 1215, 255, keyCentred),
+        Key("Shape6", 5280, 720, 255, 255, Rgb(0xC0C0C0)),
+        Line("Line4", 5400, 960, 5400, 1405, Rgb(0xC000C0)),
+        Label("Label1(4)", "PAUSE", 5110, 1440, 615, 255, pause),
+        Line("Line5(0)", 800, 1800, 7440, 1800, Rgb(0x8080FF)),
+        Label("Label10(1)",
+              "The Enemy Hunter and his torpedo spread cannot be destroyed! You must evade! "
+              "Collect treasures as they appear. Conserve your sub's battery power!",
+              720, 1920, 6375, 735, warning),
+        Line("Line5(1)", -120, 2760, 7440, 2760, Rgb(0x0000FF), 3),
+        // The pieces of the game, as on the title screen.
+        Piece("Image1(0)", 6480, 840, pictures::SubAtRest),
+        Piece("Image3(0)", 6480, 360, pictures::PlayerTorpedo),
+        Piece("Image3(1)", 6480, 1320, pictures::PlayerTorpedo),
+        Piece("Image3(2)", 6480, -120, pictures::Mine),
+        Piece("Image3(3)", 6000, 120, pictures::Mine),
+        Piece("Image1(1)", 120, 2250, pictures::Hunter),
+        Piece("Image1(2)", 135, 1800, pictures::HunterTorpedo),
+        Piece("Image1(3)", 25, 1200, pictures::HunterTorpedo),
+        Piece("Image1(4)", -100, 360, pictures::HunterTorpedo),
+        // The speed section.
+        Label("Label1(0)", "Options And Tweaks", 2280, 2900, 3000, 255, subheading),
+        Label("Label2(0)",
+              "You can tweak overall game speed if desired. Normal 'Default' settings should "
+              "perform well on most platforms. ",
+              600, 3240, 6135, 495, advice),
+        Label("Label4(0)", "If Game Play Seems TOO SLOW...", 345, 3840, 2895, 255, ifToo),
+        Label("Label12(0)", "Normal", 3480, 3840, 615, 255, normal),
+        Label("Label4(1)", "If Game Play Seems TOO FAST...", 4560, 3840, 2775, 255, ifToo),
+        Box("Frame3", "x3", 360, 4200, 495, 195, speedText, Rgb(0x004000), Frame3_Click),
+        Label("Label8", "INCREASE game speed MAX", 960, 4200, 2295, 255, faster),
+        Box("Frame2", "x2", 360, 4440, 495, 195, speedText, Rgb(0x004000), Frame2_Click),
+        Label("Label10(0)", "INCREASE game speed", 960, 4440, 1695, 255, faster),
+        Box("DefSpeed", "x0", 3480, 4175, 495, 195, speedText, Rgb(0x808000), DefSpeed_Click),
+        Label("Label12(1)", "DEFAULT", 3360, 4440, 855, 255, byDefault),
+        Box("Slow3", "x3", 4680, 4200, 495, 195, speedText, Rgb(0x800000), Slow3_Click),
+        Label("Label9", "REDUCE game speed MAX", 5280, 4200, 2055, 255, slower),
+        Box("Slow2", "x2", 4680, 4440, 495, 195, speedText, Rgb(0x800000), Slow2_Click),
+        Label("Label11(0)", "REDUCE game speed", 5280, 4440, 1575, 255, slower),
+        Line("Line5(2)", 560, 4800, 6880, 4800, magenta, 1, LineStyle::Dotted),
+        // The play options and Start.
+        start,
+        gready,
+        Label("Label12(3)", "Game", 2400, 5040, 495, 255, note),
+        Label("Label12(4)", "Options", 2280, 5280, 615, 255, note),
+        Box("Check1", "Extended Life and Battery Levels  (CHEAT Mode)", 2880, 4970, 4335, 255,
+            Rgb(0x000000), Rgb(0xC0C0C0), nullptr),
+        Box("Hyperspc", "'Transport' Countermeasure  (Replaces Shields)", 2880, 5210, 4335, 255,
+            Rgb(0x000000), Rgb(0xFF8000), nullptr),
+        Box("Check3", "When Firing Torpedos, Stop Your Sub's Coasting", 2880, 5460, 4335, 255,
+            Rgb(0x000000), Rgb(0xC0C0C0), nullptr),
+        Box("Check4", "Extend 'Coasting' Duration Of Your Sub", 2880, 5700, 4335, 255,
+            Rgb(0x000000), Rgb(0xFF8000), nullptr),
+        Box("Check5", "Disable Vertical Centering  (Game Restart Required)", 2880, 5980, 4335, 255,
+            Rgb(0x000000), Rgb(0x8080FF), nullptr),
+        Label("Label12(2)", "Use Only For Low Video Resolutions...", 3140, 6240, 2775, 255, note),
+    };
+}
+
+// Every field of an element, the whole of its look among them.
+void ExpectSameElement(const Element& want, const Element& got) {
+    SCOPED_TRACE(want.Name);
+    EXPECT_EQ(got.Kind, want.Kind);
+    EXPECT_EQ(std::tie(got.Left, got.Top, got.Width, got.Height, got.X2, got.Y2),
+              std::tie(want.Left, want.Top, want.Width, want.Height, want.X2, want.Y2));
+    EXPECT_EQ(got.Visible, want.Visible);
+    EXPECT_EQ(got.Picture, want.Picture);
+    EXPECT_EQ(got.Stretch, want.Stretch);
+    EXPECT_EQ(got.Caption, want.Caption);
+    EXPECT_EQ(got.Value, want.Value);  // every check box clear
+    EXPECT_EQ(got.ForeColor, want.ForeColor);
+    EXPECT_EQ(got.BackColor, want.BackColor);
+    EXPECT_EQ(got.Opaque, want.Opaque);
+    EXPECT_EQ(got.Border, want.Border);
+    EXPECT_EQ(got.TextFont.face, want.TextFont.face);
+    EXPECT_DOUBLE_EQ(got.TextFont.points, want.TextFont.points);
+    EXPECT_EQ(std::tie(got.TextFont.bold, got.TextFont.italic, got.TextFont.underline),
+              std::tie(want.TextFont.bold, want.TextFont.italic, want.TextFont.underline));
+    EXPECT_EQ(got.Alignment, want.Alignment);
+    EXPECT_EQ(got.WordWrap, want.WordWrap);
+    EXPECT_EQ(got.Form, want.Form);
+    EXPECT_EQ(got.BorderColor, want.BorderColor);
+    EXPECT_EQ(got.BorderWidth, want.BorderWidth);
+    EXPECT_EQ(got.Style, want.Style);
+    EXPECT_EQ(got.Filled, want.Filled);
+    EXPECT_EQ(got.FillColor, want.FillColor);
+    EXPECT_EQ(got.HatchPattern, want.HatchPattern);
+    EXPECT_EQ(got.HatchColor, want.HatchColor);
+    EXPECT_EQ(got.PointerOver, want.PointerOver);
+    EXPECT_EQ(got.Click, want.Click);  // only the speed boxes and Start have handlers
+}
+
+TEST(OptionsDesignTest, EveryElementWholeWithCheckBoxesClearAndTheAlertHidden) {
     Screen s;
     OptionsDesign(s);
     EXPECT_EQ(s.Name, "Options");
     EXPECT_EQ(s.ClientWidth, 7395);
     EXPECT_EQ(s.ClientHeight, 6495);
     EXPECT_EQ(s.Picture, pictures::Seabed);
-    EXPECT_EQ(s.BackColor, (Color{0, 0, 0}));
+    EXPECT_EQ(s.BackColor, Rgb(0x000000));
 
-    struct Case {
-        const char* name;
-        ElementKind kind;
-        int left, top, width, height;  // for lines: the two ends
-        const char* caption;
-    } cases[] = {
-        {"Label7(0)", ElementKind::Label, 2160, 15, 3240, 255, "Keyboard Controls"},
-        {"Label11(1)", ElementKind::Label, 2360, 300, 2895, 255,
-         "Joystick Use Strongly Recommended"},
-        {"Label3", ElementKind::Label, 450, 360, 1575, 255, "Armor Shields"},
-        {"Line1", ElementKind::Line, 600, 600, 735, 825, ""},
-        {"Shape7", ElementKind::Shape, 600, 840, 375, 255, ""},
-        {"Label1(1)", ElementKind::Label, 1040, 860, 615, 255, "SHIFT"},
-        {"Label2(1)", ElementKind::Label, 1800, 720, 1455, 255, "Fire Torpedos"},
-        {"Line2", ElementKind::Line, 2280, 960, 2160, 1200, ""},
-        {"Shape5", ElementKind::Shape, 1680, 1200, 975, 255, ""},
-        {"Label1(2)", ElementKind::Label, 640, 1220, 975, 255, "SPACEBAR"},
-        {"Label11(2)", ElementKind::Label, 3720, 600, 975, 255, "Move Sub"},
-        {"Line6", ElementKind::Line, 3720, 840, 3480, 1200, ""},
-        {"Shape4", ElementKind::Shape, 3240, 960, 255, 255, ""},
-        {"Shape1", ElementKind::Shape, 3000, 1200, 255, 255, ""},
-        {"Shape2", ElementKind::Shape, 3240, 1200, 255, 255, ""},
-        {"Shape3", ElementKind::Shape, 3480, 1200, 255, 255, ""},
-        {"Label1(3)", ElementKind::Label, 3720, 1200, 1215, 255, "ARROW KEYS"},
-        {"Shape6", ElementKind::Shape, 5280, 720, 255, 255, ""},
-        {"Line4", ElementKind::Line, 5400, 960, 5400, 1405, ""},
-        {"Label1(4)", ElementKind::Label, 5110, 1440, 615, 255, "PAUSE"},
-        {"Line5(0)", ElementKind::Line, 800, 1800, 7440, 1800, ""},
-        {"Label10(1)", ElementKind::Label, 720, 1920, 6375, 735,
-         "The Enemy Hunter and his torpedo spread cannot be destroyed! You must evade! Collect "
-         "treasures as they appear. Conserve your sub's battery power!"},
-        {"Line5(1)", ElementKind::Line, -120, 2760, 7440, 2760, ""},
-        {"Image1(0)", ElementKind::Sprite, 6480, 840, 480, 480, ""},
-        {"Image3(0)", ElementKind::Sprite, 6480, 360, 480, 480, ""},
-        {"Image3(1)", ElementKind::Sprite, 6480, 1320, 480, 480, ""},
-        {"Image3(2)", ElementKind::Sprite, 6480, -120, 480, 480, ""},
-        {"Image3(3)", ElementKind::Sprite, 6000, 120, 480, 480, ""},
-        {"Image1(1)", ElementKind::Sprite, 120, 2250, 480, 480, ""},
-        {"Image1(2)", ElementKind::Sprite, 135, 1800, 480, 480, ""},
-        {"Image1(3)", ElementKind::Sprite, 25, 1200, 480, 480, ""},
-        {"Image1(4)", ElementKind::Sprite, -100, 360, 480, 480, ""},
-        {"Label1(0)", ElementKind::Label, 2280, 2900, 3000, 255, "Options And Tweaks"},
-        {"Label2(0)", ElementKind::Label, 600, 3240, 6135, 495,
-         "You can tweak overall game speed if desired. Normal 'Default' settings should perform "
-         "well on most platforms. "},
-        {"Label4(0)", ElementKind::Label, 345, 3840, 2895, 255, "If Game Play Seems TOO SLOW..."},
-        {"Label12(0)", ElementKind::Label, 3480, 3840, 615, 255, "Normal"},
-        {"Label4(1)", ElementKind::Label, 4560, 3840, 2775, 255, "If Game Play Seems TOO FAST..."},
-        {"Frame3", ElementKind::CheckBox, 360, 4200, 495, 195, "x3"},
-        {"Label8", ElementKind::Label, 960, 4200, 2295, 255, "INCREASE game speed MAX"},
-        {"Frame2", ElementKind::CheckBox, 360, 4440, 495, 195, "x2"},
-        {"Label10(0)", ElementKind::Label, 960, 4440, 1695, 255, "INCREASE game speed"},
-        {"DefSpeed", ElementKind::CheckBox, 3480, 4175, 495, 195, "x0"},
-        {"Label12(1)", ElementKind::Label, 3360, 4440, 855, 255, "DEFAULT"},
-        {"Slow3", ElementKind::CheckBox, 4680, 4200, 495, 195, "x3"},
-        {"Label9", ElementKind::Label, 5280, 4200, 2055, 255, "REDUCE game speed MAX"},
-        {"Slow2", ElementKind::CheckBox, 4680, 4440, 495, 195, "x2"},
-        {"Label11(0)", ElementKind::Label, 5280, 4440, 1575, 255, "REDUCE game speed"},
-        {"Line5(2)", ElementKind::Line, 560, 4800, 6880, 4800, ""},
-        {"OKBtn", ElementKind::Button, 240, 5100, 1575, 375, ">> Start <<"},
-        {"GReady", ElementKind::Label, 240, 5640, 2355, 555, "ALERT!"},
-        {"Label12(3)", ElementKind::Label, 2400, 5040, 495, 255, "Game"},
-        {"Label12(4)", ElementKind::Label, 2280, 5280, 615, 255, "Options"},
-        {"Check1", ElementKind::CheckBox, 2880, 4970, 4335, 255,
-         "Extended Life and Battery Levels  (CHEAT Mode)"},
-        {"Hyperspc", ElementKind::CheckBox, 2880, 5210, 4335, 255,
-         "'Transport' Countermeasure  (Replaces Shields)"},
-        {"Check3", ElementKind::CheckBox, 2880, 5460, 4335, 255,
-         "When Firing Torpedos, Stop Your Sub's Coasting"},
-        {"Check4", ElementKind::CheckBox, 2880, 5700, 4335, 255,
-         "Extend 'Coasting' Duration Of Your Sub"},
-        {"Check5", ElementKind::CheckBox, 2880, 5980, 4335, 255,
-         "Disable Vertical Centering  (Game Restart Required)"},
-        {"Label12(2)", ElementKind::Label, 3140, 6240, 2775, 255,
-         "Use Only For Low Video Resolutions..."},
-    };
-    EXPECT_EQ(s.Elements.size(), std::size(cases));
-    for (const Case& c : cases) {
-        const Element* e = s.find(c.name);
-        ASSERT_NE(e, nullptr) << c.name;
-        EXPECT_EQ(e->Kind, c.kind) << c.name;
-        EXPECT_EQ(e->Left, c.left) << c.name;
-        EXPECT_EQ(e->Top, c.top) << c.name;
-        if (c.kind == ElementKind::Line) {
-            EXPECT_EQ(e->X2, c.width) << c.name;
-            EXPECT_EQ(e->Y2, c.height) << c.name;
-        } else {
-            EXPECT_EQ(e->Width, c.width) << c.name;
-            EXPECT_EQ(e->Height, c.height) << c.name;
-        }
-        EXPECT_EQ(e->Caption, c.caption) << c.name;
-        EXPECT_EQ(e->Value, 0) << c.name;
-        if (c.kind == ElementKind::Shape) {
-            EXPECT_EQ(e->Form, ShapeForm::RoundedRectangle) << c.name;
-            EXPECT_EQ(e->BorderColor, (Color{64, 64, 64})) << c.name;
-        }
-        EXPECT_EQ(e->Visible, std::string(c.name) != "GReady") << c.name;
+    const std::vector<Element> want = OptionsScreenFromTheRules();
+    EXPECT_EQ(s.Elements.size(), want.size());
+    for (const Element& w : want) {
+        const Element* e = s.find(w.Name);
+        ASSERT_NE(e, nullptr) << w.Name;
+        ExpectSameElement(w, *e);
     }
-    // Only the speed boxes and Start have handlers of their own.
-    const std::pair<const char*, ClickHandler> handlers[] = {
-        {"DefSpeed", DefSpeed_Click}, {"Frame2", Frame2_Click}, {"Frame3", Frame3_Click},
-        {"Slow2", Slow2_Click},       {"Slow3", Slow3_Click},   {"OKBtn", OKBtn_Click},
-    };
-    int withHandler = 0;
-    for (const Element& e : s.Elements) withHandler += e.Click != nullptr;
-    EXPECT_EQ(withHandler, 6);
-    for (const auto& [name, handler] : handlers) EXPECT_EQ(s.find(name)->Click, handler) << name;
 
-    // The decorations: the same pieces as on the title screen.
-    const std::pair<const char*, int> pieces[] = {
-        {"Image1(0)", pictures::SubAtRest},     {"Image3(0)", pictures::PlayerTorpedo},
-        {"Image3(1)", pictures::PlayerTorpedo}, {"Image3(2)", pictures::Mine},
-        {"Image3(3)", pictures::Mine},          {"Image1(1)", pictures::Hunter},
-        {"Image1(2)", pictures::HunterTorpedo}, {"Image1(3)", pictures::HunterTorpedo},
-        {"Image1(4)", pictures::HunterTorpedo},
-    };
-    for (const auto& [name, picture] : pieces) EXPECT_EQ(s.find(name)->Picture, picture) << name;
-
-    const Element& alert = *s.find("GReady");
-    EXPECT_TRUE(alert.Opaque && alert.Border);
-    EXPECT_EQ(alert.ForeColor, (Color{128, 0, 0}));
-    EXPECT_EQ(alert.BackColor, (Color{255, 0, 0}));
-    EXPECT_EQ(s.find("Line5(2)")->Style, LineStyle::Dotted);
-    EXPECT_EQ(s.find("Line5(1)")->BorderWidth, 3);
-    EXPECT_TRUE(s.find("Label10(1)")->WordWrap);
-    EXPECT_EQ(s.find("Shape6")->FillColor, (Color{192, 192, 192}));
-    EXPECT_EQ(s.find("Shape7")->FillColor, (Color{224, 224, 224}));
+    // The check boxes and the button lie in front of the labels, lines, keys and pieces.
+    std::size_t lastBehind = 0, firstInFront = s.Elements.size();
+    for (std::size_t i = 0; i < s.Elements.size(); ++i) {
+        const Element& e = s.Elements[i];
+        const bool control = e.Kind == ElementKind::CheckBox || e.Kind == ElementKind::Button;
+        if (control) firstInFront = std::min(firstInFront, i);
+        if (!control && e.Name != "GReady") lastBehind = i;  // the alert bar meets neither
+    }
+    EXPECT_LT(lastBehind, firstInFront);
 }
 
 class OptionsTest : public ScreensTest {

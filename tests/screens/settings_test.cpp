@@ -12,6 +12,7 @@
 #include <chrono>
 #include <vector>
 
+#include "tests/disk_limit.hpp"
 #include "tests/screens/fixture.hpp"
 
 namespace drownlight::testing {
@@ -229,13 +230,40 @@ TEST_F(SettingsFileTest, ReadOnlyFileIsMadeWritableAndRewritten) {
               fs::perms::none);
 }
 
+// CFG.INI as a link to a read-only file elsewhere: read through the link, but the file it points
+// to is not ours to change: its permissions stay, and Start puts a file of the folder in the
+// link's place.
+TEST_F(SettingsFileTest, ALinkToAFileElsewhereIsReadButWhatItPointsToIsLeftAlone) {
+    const fs::path elsewhere = folder.string() + "-elsewhere.ini";
+    const std::string stored = " 5 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n";
+    WriteFile(elsewhere, stored);
+    const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    fs::permissions(elsewhere, readOnly);
+    fs::create_symlink(elsewhere, folder / "CFG.INI");
+    StartRun();
+    EXPECT_TRUE(platform->messages.empty());
+    EXPECT_EQ(Boxes(), "00010 01000");
+    EXPECT_EQ(fs::status(elsewhere).permissions(), readOnly);
+
+    ClickBegin();
+    Click(game().options, "Frame2");
+    ClickStart();
+    EXPECT_FALSE(fs::is_symlink(folder / "CFG.INI"));
+    EXPECT_EQ(SettingsFile(), " 2 \r\n 0 \r\n 1 \r\n 0 \r\n 0 \r\n 0 \r\n");
+    EXPECT_EQ(ReadFile(elsewhere), stored);
+    EXPECT_EQ(fs::status(elsewhere).permissions(), readOnly);
+    fs::permissions(elsewhere, fs::perms::owner_all);
+    fs::remove(elsewhere);
+}
+
 // The choices of a Start whose file cannot be written: Slow3 and cheat mode over a stored "x3".
+// They apply to this game all the same, the player is told once in the run, and the stored file
+// stays whole.
 class UnwritableTest : public SettingsFileTest {
   protected:
     const std::string previous = " 3 \r\n 0 \r\n 0 \r\n 0 \r\n 0 \r\n 1 \r\n";
+    const std::string cannotSave = "Cannot Save CFG.INI... Your choices apply to this game only.";
 
-    // Start with other choices than the stored ones; the game must run with the stored ones and
-    // nothing may be reported or left behind.
     void StartOverStoredSettings() {
         StartRun();
         ASSERT_TRUE(platform->messages.empty());
@@ -244,26 +272,35 @@ class UnwritableTest : public SettingsFileTest {
         Click(game().options, "Check1");
         ClickStart();
     }
-    void ExpectStoredSettingsKept() {
-        EXPECT_TRUE(platform->messages.empty());
+    void ExpectChoicesAppliedAndFileKept() {
+        EXPECT_EQ(platform->messages, std::vector<std::string>{cannotSave});
         EXPECT_EQ(SettingsFile(), previous);
-        EXPECT_EQ(Boxes(), "00100 00001");
-        EXPECT_EQ(s().Mult, 2);
-        EXPECT_EQ(s().TDel, 25);
-        EXPECT_EQ(s().Lives, 5);
+        EXPECT_EQ(Boxes(), "00001 10001");
+        EXPECT_EQ(s().Mult, 1);
+        EXPECT_EQ(s().TDel, 54);
+        EXPECT_EQ(game().playFld.TimerInterval, 54);
+        EXPECT_EQ(s().Lives, kCheatLimits.lives);
         EXPECT_TRUE(game().playFld.Visible);
         EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1);
+        // The next game starts with the stored choices again, which cannot be saved either:
+        // they apply, and the player is not told a second time.
+        EndGame(true);
+        StartGame();
+        EXPECT_EQ(platform->messages.size(), 1u);
+        EXPECT_EQ(Boxes(), "00100 00001");
+        EXPECT_EQ(s().TDel, 25);
+        EXPECT_EQ(SettingsFile(), previous);
     }
 };
 
-TEST_F(UnwritableTest, FolderWithoutWriteAccessKeepsThePreviousFile) {
+TEST_F(UnwritableTest, FolderWithoutWriteAccessKeepsTheFileAndTheChoicesApply) {
     WriteSettingsFile(previous);
     fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read |
                                 fs::perms::others_exec);
     if (::geteuid() != 0) {
         StartOverStoredSettings();
-        ExpectStoredSettingsKept();
+        ExpectChoicesAppliedAndFileKept();
         return;
     }
     // The superuser writes anywhere: play this run as an ordinary user in a child process.
@@ -272,7 +309,7 @@ TEST_F(UnwritableTest, FolderWithoutWriteAccessKeepsThePreviousFile) {
     if (child == 0) {
         if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
         StartOverStoredSettings();
-        ExpectStoredSettingsKept();
+        ExpectChoicesAppliedAndFileKept();
         ::_exit(::testing::Test::HasFailure() ? 1 : 0);
     }
     int status = 0;
@@ -281,22 +318,14 @@ TEST_F(UnwritableTest, FolderWithoutWriteAccessKeepsThePreviousFile) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the run as an ordinary user failed (see above)";
 }
 
-TEST_F(UnwritableTest, FullDiskKeepsThePreviousFileWhole) {
+TEST_F(UnwritableTest, FullDiskKeepsTheFileWholeAndTheChoicesApply) {
     WriteSettingsFile(previous);
     // No byte may be written: the disk is full. The previous settings must survive whole.
-    struct sigaction ignore {
-    }, before{};
-    ignore.sa_handler = SIG_IGN;
-    ::sigaction(SIGXFSZ, &ignore, &before);
-    rlimit limit{}, saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    limit = saved;
-    limit.rlim_cur = 0;
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    StartOverStoredSettings();
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    ::sigaction(SIGXFSZ, &before, nullptr);
-    ExpectStoredSettingsKept();
+    {
+        const DiskLimit full(0);
+        StartOverStoredSettings();
+    }
+    ExpectChoicesAppliedAndFileKept();
 }
 
 TEST_F(SettingsFileTest, DamagedFilesAreReadAsFarAsTheyGoWithoutHangingOrCrashing) {

@@ -146,6 +146,7 @@ TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
 TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     Screen title = MakeScreen("UnivTS", 6015, 6420);
+    field.Visible = title.Visible = true;
     platform.ScreenLoaded(field);
     platform.ScreenLoaded(title);
     Key(field, SDL_SCANCODE_LEFT);
@@ -157,6 +158,13 @@ TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Key(field, SDL_SCANCODE_PAUSE);
     platform.PumpEvents();
     EXPECT_EQ(sink.keys, (std::vector<int>{37, 16, 32, 19, 19}));
+
+    // A key that reaches the play field's window after its screen was hidden goes nowhere: the
+    // desktop hands over keys only from the play field the player sees.
+    field.Visible = false;
+    Key(field, SDL_SCANCODE_LEFT);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.keys.size(), 5u);
 }
 
 // The play field losing the focus or being minimised is told to the program. (The held key's
@@ -215,6 +223,7 @@ TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
 
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
+    field.Visible = true;
     platform.ScreenLoaded(field);
     Key(field, SDL_SCANCODE_UP);
     Key(field, SDL_SCANCODE_UP, true, true);
@@ -231,6 +240,7 @@ TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) 
 
 TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
     Screen options = MakeScreen("Options", 7395, 6495);
+    options.Visible = true;
     Element box;
     box.Kind = ElementKind::CheckBox;
     box.Left = 360;
@@ -272,6 +282,12 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
 
     options.Elements[0].Visible = false;  // a hidden check box takes no click
     click(50, 285);
+    platform.PumpEvents();
+    EXPECT_EQ(sink.clicks.size(), 2u);
+
+    // Nor does a screen hidden by the handler of a click before, its window still up.
+    options.Visible = false;
+    click(25, 285);
     platform.PumpEvents();
     EXPECT_EQ(sink.clicks.size(), 2u);
 }

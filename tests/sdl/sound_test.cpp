@@ -9,6 +9,7 @@
 #include "assets/resources.hpp"
 #include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_sound.hpp"
+#include "sound/sounds.hpp"
 #include "tests/sdl/canvas.hpp"
 
 namespace drownlight::testing {
@@ -165,7 +166,7 @@ TEST_F(SoundTest, DecodingRefusesChunksLongerThanTheImageAndSoundsTooLongToConve
     EXPECT_EQ(decoded.lengthNs, 100000000);
     EXPECT_EQ(decoded.samples.size(), 4410u * 4);  // 100 ms at 44100 Hz, two channels of 16 bits
     // Every sound of the game decodes and converts.
-    for (const int number : {1, 16, 17, 18, 19, 20, 21}) {
+    for (const int number : sounds::kAll) {
         const DecodedSound sound = DecodeWav(SoundResource(number), &device);
         EXPECT_TRUE(sound.decoded && sound.converted) << number;
         EXPECT_GT(sound.samples.size(), 0u) << number;

@@ -1,6 +1,7 @@
 #include <string>
 #include <vector>
 
+#include "game/state.hpp"
 #include "tests/sim/json.hpp"
 #include "tests/sim/sim_fixture.hpp"
 
@@ -9,15 +10,11 @@ namespace {
 
 using Keys = std::vector<std::string>;
 
-const Keys kStateNames = {
-    "PShValMax",       "Accel",        "Lives",          "Shields",        "Weapons",
-    "GameOver",        "Mult",         "TDel",           "Heading",        "SubSpeed",
-    "TreasuresNeeded", "SpreadOut",    "VolleyOut",      "MineIdx",        "SpreadIdx",
-    "MineDX",          "MineDY",       "TreasureDriftX", "TreasureDriftY", "TreasureDriftAge",
-    "ShieldUp",        "ShieldAge",    "VolleyAge",      "Score",          "TopScore",
-    "Level",           "TreasuresGot", "TreasureClock",  "PauseToggle",    "HunterClimbs",
-    "SubBaseSpeed",    "HunterSpeed",  "SpreadPattern",  "SpreadFan",      "HunterBrake",
-};
+// The state record's fields, from its list (every field of State is on it; the scenario suite's
+// dumps hold their order).
+#define DROWNLIGHT_STATE_NAME(name) #name,
+const Keys kStateNames = {DROWNLIGHT_STATE_FIELDS(DROWNLIGHT_STATE_NAME)};
+#undef DROWNLIGHT_STATE_NAME
 
 const Keys kLabelNames = {"LScore",       "ScoreLbl", "LTopScore", "TopScoreLbl",  "LZone",
                           "ZoneLbl",      "LLives",   "LivesLbl",  "LShields",     "ShieldsLbl",

@@ -196,9 +196,11 @@ TEST_F(EventsTest, BusyWaitsAndWaitingSoundsMoveTheClockInsideAHandler) {
         {"TickDelay 0", [](Game& g) { TickDelay(g.platform, 0); }, 1},
         {"TickDelay -5", [](Game& g) { TickDelay(g.platform, -5); }, 0},
         // 79872 data bytes at 88200 bytes a second: 905.6 ms, rounded up.
-        {"sound 16 waiting", [](Game& g) { PlayWave(g, 16, "SOUND", 0); }, 906},
-        {"sound 16 in the background", [](Game& g) { PlayWave(g, 16, "SOUND", 1); }, 0},
-        {"sound 99, not in the catalogue", [](Game& g) { PlayWave(g, 99, "SOUND", 0); }, 0},
+        {"sound 16 waiting", [](Game& g) { PlayWave(g.platform, g.wave, 16, "SOUND", 0); }, 906},
+        {"sound 16 in the background",
+         [](Game& g) { PlayWave(g.platform, g.wave, 16, "SOUND", 1); }, 0},
+        {"sound 99, not in the catalogue",
+         [](Game& g) { PlayWave(g.platform, g.wave, 99, "SOUND", 0); }, 0},
     };
     for (const Case& c : cases) {
         ClickableHandler(c.body);
@@ -211,10 +213,10 @@ TEST_F(EventsTest, BusyWaitsAndWaitingSoundsMoveTheClockInsideAHandler) {
 
 TEST_F(EventsTest, ASoundIsListedBeforeTheKeysHandledAtItsPump) {
     ClickableHandler([](Game& game) {
-        PlayWave(game, 16, "SOUND", 1);
-        PlayWave(game, 20, "SOUND");
+        PlayWave(game.platform, game.wave, 16, "SOUND", 1);
+        PlayWave(game.platform, game.wave, 20, "SOUND");
     });
-    recorder->onKey = [&](int) { PlayWave(run->game, 17, "SOUND", 1); };
+    recorder->onKey = [&](int) { PlayWave(run->game.platform, run->game.wave, 17, "SOUND", 1); };
     run->Queue(32);
     run->Click("OKBtn");
     EXPECT_EQ(run->Print({"Sounds"}), R"j({"Sounds": [[16, 1], [17, 1], [20, 7]]})j");

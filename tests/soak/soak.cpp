@@ -18,6 +18,7 @@
 #include <string>
 
 #include "app/scenario.hpp"
+#include "tests/soak/invariants.hpp"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define DROWNLIGHT_ASAN 1
@@ -30,25 +31,7 @@
 namespace drownlight {
 namespace {
 
-// Where each kind of sprite can be after a tick, in twips, from the rules that move and wrap it
-// (the field is 7470 by 5640; every wrap sets a position just beyond the opposite edge).
-struct Bounds {
-    int left, right, top, bottom;
-};
-// Mines wrap into -360..7500 by -370..5500; a hit sends one to Left -400.
-constexpr Bounds kMine = {-400, 7500, -370, 5500};
-// The sub wraps only at the edge it heads for; a transport may put it as low as 5900.
-constexpr Bounds kSub = {-360, 7500, -370, 5900};
-// Torpedoes set out 480 twips from the sub and wrap where they fly.
-constexpr Bounds kTorpedo = {-840, 7980, -850, 6380};
-// The hunter closes on the sub by at most 220 a step; it wraps at the top to 5600, and a
-// knock-back (200 a torpedo, only while it touches one, all above 5900 + 350) pushes it down.
-constexpr Bounds kHunter = {-580, 7720, -250, 6450};
-// The spread rides 50 above the hunter or climbs to its park at -400; a fanned outer torpedo
-// moves up to 400 a step for three steps after its own wrap.
-constexpr Bounds kSpread = {-1560, 7900, -400, 6450};
-// The treasure is placed up to 7600 by 6000 and wraps into -340..7480 by -350..5480.
-constexpr Bounds kTreasure = {-340, 7600, -350, 6000};
+using testing::BrokenInvariant;
 
 long ResidentKiB() {
     std::ifstream statm("/proc/self/statm");
@@ -190,17 +173,8 @@ class Soak {
         return false;
     }
 
-    bool Within(const Element& e, const Bounds& b, const char* what) const {
-        if (e.Left >= b.left && e.Left <= b.right && e.Top >= b.top && e.Top <= b.bottom)
-            return true;
-        std::ostringstream text;
-        text << what << " " << e.Name << " at (" << e.Left << ", " << e.Top << ")";
-        return Fail(text.str());
-    }
-
     bool Check() {
         const State& s = game_.state;
-        PlayField& pf = game_.playFld;
         if (s.Level > level_) {
             levelsFinished_ += s.Level - level_;
             if (s.Level > 12) ++missions_;
@@ -208,41 +182,8 @@ class Soak {
         }
         if (s.Level > highestLevel_) highestLevel_ = s.Level;
 
-        if (s.Lives < 0) return Fail("Lives " + std::to_string(s.Lives));
-        if (s.Shields < 0) return Fail("Shields " + std::to_string(s.Shields));
-        const int fullBattery = cheat_ ? 200 : 99;
-        if (s.Weapons < 0 || s.Weapons > fullBattery)
-            return Fail("Weapons " + std::to_string(s.Weapons));
-        const bool shown[] = {pf.PF1WB().Visible, pf.PF2EB().Visible, pf.PF3NB().Visible,
-                              pf.PF4SB().Visible};
-        for (const bool one : shown)
-            if (one != shown[0]) return Fail("the four torpedoes are not shown together");
-        if ((s.VolleyOut != False) != shown[0])
-            return Fail("VolleyOut " + std::to_string(s.VolleyOut) + " with the torpedoes " +
-                        (shown[0] ? "shown" : "hidden"));
-        if (s.SpreadPattern != 0 && s.SpreadPattern != 1)
-            return Fail("SpreadPattern " + std::to_string(s.SpreadPattern));
-        if ((s.ShieldUp != False) != pf.PShield().Visible)
-            return Fail("ShieldUp and the shield's picture disagree");
-        if (s.ShieldAge < 0 || s.ShieldAge > s.PShValMax)
-            return Fail("ShieldAge " + std::to_string(s.ShieldAge));
-        if (s.Level < 1 || s.Level > 13) return Fail("Level " + std::to_string(s.Level));
-        if (s.TreasuresGot < 0 || s.TreasuresGot > s.TreasuresNeeded)
-            return Fail("TreasuresGot " + std::to_string(s.TreasuresGot));
-        if (s.Score < 0 || s.TopScore < s.Score) return Fail("Score or TopScore");
-        if (!std::isfinite(pf.Left) || !std::isfinite(pf.Top))
-            return Fail("the play field's place is not finite");
-
-        for (int i = 0; i < 13; ++i)
-            if (!Within(pf.Aster1(i), kMine, "mine") ||
-                !Within(pf.Aster2(i), kMine, "exploding mine"))
-                return false;
-        for (int i = 0; i < 4; ++i)
-            if (!Within(pf.EMissl(i), kSpread, "spread torpedo")) return false;
-        return Within(pf.Ship(), kSub, "sub") && Within(pf.PShield(), kSub, "shield") &&
-               Within(pf.PF1WB(), kTorpedo, "torpedo") && Within(pf.PF2EB(), kTorpedo, "torpedo") &&
-               Within(pf.PF3NB(), kTorpedo, "torpedo") && Within(pf.PF4SB(), kTorpedo, "torpedo") &&
-               Within(pf.EShip(), kHunter, "hunter") && Within(pf.TWatt(), kTreasure, "treasure");
+        const std::string broken = BrokenInvariant(game_, cheat_);
+        return broken.empty() || Fail(broken);
     }
 
     // Resident memory once the run has warmed up, and at the end: a long run must not grow.

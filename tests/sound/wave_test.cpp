@@ -39,7 +39,7 @@ TEST_F(PlayWaveTest, RecordsPumpsAndWaits) {
     for (const Case& c : cases) {
         platform.sounds.clear();
         const std::int64_t before = platform.clock;
-        PlayWave(game, c.number, "SOUND", c.mode);
+        PlayWave(game.platform, game.wave, c.number, "SOUND", c.mode);
         ASSERT_EQ(platform.sounds.size(), 1u);
         EXPECT_EQ(platform.sounds[0], std::make_pair(c.number, c.mode.value_or(7)));
         EXPECT_EQ(platform.clock - before, c.heldMs) << "sound " << c.number;
@@ -47,16 +47,37 @@ TEST_F(PlayWaveTest, RecordsPumpsAndWaits) {
     EXPECT_TRUE(SoundResource(99).empty());
 }
 
+// Every sound the catalogue names has its generated file: playing it while waiting takes the
+// sound's time, where a number without a file would play nothing and take none.
+TEST_F(PlayWaveTest, EveryNamedSoundHasItsGeneratedSound) {
+    Running();
+    struct Named {
+        const char* name;
+        int number;
+    };
+#define DROWNLIGHT_NAMED_SOUND(name, number) Named{#name, sounds::name},
+    const Named named[] = {DROWNLIGHT_SOUNDS(DROWNLIGHT_NAMED_SOUND)};
+#undef DROWNLIGHT_NAMED_SOUND
+    for (const Named& sound : named) {
+        SCOPED_TRACE(sound.name);
+        const std::int64_t before = platform.clock;
+        PlayWave(game.platform, game.wave, sound.number, "SOUND", kPlayAndWait);
+        EXPECT_GT(platform.clock - before, 0);
+        EXPECT_FALSE(game.wave.soundBuffer.empty());
+        game.wave.soundBuffer.clear();
+    }
+}
+
 TEST_F(PlayWaveTest, QueuedKeysAreHandledAtItsPumpAndTheBufferHoldsTheImage) {
     Running();
     s.Heading = 0;
     platform.QueueKey(37);
     platform.ArmQueuedKeys();
-    PlayWave(game, 19, "SOUND", 1);
+    PlayWave(game.platform, game.wave, 19, "SOUND", 1);
     EXPECT_EQ(s.Heading, 1);  // the Left key was taken at the sound's pump
     const auto image = SoundResource(19);
-    ASSERT_EQ(game.soundBuffer.size(), image.size());
-    EXPECT_TRUE(std::equal(image.begin(), image.end(), game.soundBuffer.begin()));
+    ASSERT_EQ(game.wave.soundBuffer.size(), image.size());
+    EXPECT_TRUE(std::equal(image.begin(), image.end(), game.wave.soundBuffer.begin()));
 }
 
 }  // namespace

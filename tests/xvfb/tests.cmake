@@ -20,8 +20,15 @@ foreach(case_name IN LISTS xvfb_cases)
   endif()
 endforeach()
 
-# A game played with real keys, recorded, and played back headless and in the window.
-add_test(NAME xvfb.replay
-         COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_test.sh $<TARGET_FILE:drownlight> replay
-                 $<TARGET_FILE:drownlight-sim>)
-set_tests_properties(xvfb.replay PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+# Replays: a game played with real keys, recorded, and played back headless and in the window;
+# games killed at random moments; a run ended by a signal; the first run's message box.
+foreach(case_name replay crash kept signal msgbox)
+  set(test_name xvfb.replay-${case_name})
+  if(case_name STREQUAL replay)
+    set(test_name xvfb.replay)
+  endif()
+  add_test(NAME ${test_name}
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/replay_test.sh $<TARGET_FILE:drownlight> ${case_name}
+                   $<TARGET_FILE:drownlight-sim>)
+  set_tests_properties(${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+endforeach()

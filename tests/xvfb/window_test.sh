@@ -228,7 +228,8 @@ game | noaudio)
     click "$title" 380 288
     wait_exit
     quiet
-    [ -s "$work/data/drownlight/last.replay" ] || fail "the last game was not kept in the data folder"
+    kept=("$work"/data/drownlight/replays/*.replay)
+    [ ${#kept[@]} -eq 1 ] && [ -s "${kept[0]}" ] || fail "the game was not kept in the data folder"
     ;;
 close)
     settings
