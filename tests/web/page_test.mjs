@@ -310,15 +310,15 @@ async function firstVisit() {
   if ((await g.describe()).screens.some((s) => s.name === "PlayFld")) await page.keyboard.press("Escape");
   d = await g.waitFor("the title screen after the game", g.shown("UnivTS"));
   const kept = await until("the kept game", () => page.evaluate(() => {
-    const list = JSON.parse(localStorage.getItem("drownlight/games") || "[]");
-    return list.length > 0 ? list : null;
+    const keys = Object.keys(localStorage).filter((k) => k.startsWith("drownlight/kept/"));
+    return keys.length > 0 ? keys.map((k) => ({name: k.slice(16), data: localStorage.getItem(k)})) : null;
   }), 5000);
-  check(kept.length === 1 && kept[0].over, "the page keeps the game that ended " +
-        `(${JSON.stringify(kept.map((k) => ({over: k.over, score: k.score, level: k.level})))})`);
+  check(kept.length === 1, `the page keeps the game in the browser's storage (${kept.map((k) => k.name)})`);
   await page.click("#replays-button");
   await until("the list of games", () => page.$eval("#replays", (e) => e.open), 5000);
   const listed = await page.$$eval("#replay-list li", (items) => items.map((i) => i.textContent));
-  check(listed.length === 1 && /score/.test(listed[0]), "the replays list shows the kept game");
+  check(listed.length === 1 && /score 0, level 1/.test(listed[0]) && !/under way/.test(listed[0]),
+        `the replays list shows the kept game (${listed[0]})`);
   const downloads = path.join(work, "downloads");
   fs.mkdirSync(downloads);
   const cdp = await browser.target().createCDPSession();
@@ -331,9 +331,11 @@ async function firstVisit() {
   }, 10000);
   await page.keyboard.press("Escape");  // closes the list
   const bytes = fs.readFileSync(file);
-  check(bytes.equals(Buffer.from(kept[0].data, "base64")) && bytes.subarray(0, 8).toString() === "DLREPLAY",
-        `the recording downloads as ${path.basename(file)} (${bytes.length} bytes)`);
-  const pageLog = (await g.stateLog()).map(stateOf);
+  check(bytes.equals(Buffer.from(kept[0].data, "base64")) && bytes.subarray(0, 8).toString() === "DLREPLAY" &&
+        path.basename(file) === kept[0].name, `the recording downloads as ${path.basename(file)} (${bytes.length} bytes)`);
+  // The page's log up to the state the kept game's file ends with.
+  const keptAt = await page.evaluate(() => window.drownlightKeptAt);
+  const pageLog = (await g.stateLog()).slice(0, keptAt ? keptAt[0] : 0).map(stateOf);
   if (process.env.DROWNLIGHT_SIM) {
     const run = spawnSync(process.env.DROWNLIGHT_SIM, ["--replay", file, "--dump-each-tick"],
                           {cwd: work, encoding: "utf8", maxBuffer: 1 << 30});
@@ -341,7 +343,7 @@ async function firstVisit() {
     const firstDifference = simLog.findIndex((line, i) => line !== pageLog[i]);
     check(run.status === 0 && simLog.length === pageLog.length && firstDifference < 0,
           `the desktop's drownlight-sim plays the page's recording tick for tick ` +
-          `(${pageLog.length - 1} ticks; status ${run.status}${run.stderr ? ": " + run.stderr.trim() : ""}` +
+          `(${pageLog.length - 1} ticks, the runner ${simLog.length - 1}; status ${run.status}${run.stderr ? ": " + run.stderr.trim() : ""}` +
           `${firstDifference >= 0 ? `; first difference at line ${firstDifference + 1}` : ""})`);
   } else {
     console.log("skipped: the page's recording in the desktop runner (DROWNLIGHT_SIM not set)");
@@ -657,6 +659,14 @@ async function pageControls() {
         await page.evaluate(() => Module.page.soundsStarted) === 0, "sound stays off at the next visit");
   await page.click("#mute");
   check(await page.evaluate(() => localStorage.getItem("drownlight/muted")) === "0", "and turns back on");
+  // The game under way when the page goes away is kept, as far as it went.
+  await page.reload();
+  await g.waitFor("the title screen", g.shown("UnivTS"));
+  await page.click("#replays-button");
+  const listed = await page.$$eval("#replay-list li", (items) => items.map((i) => i.textContent));
+  check(listed.length === 1 && /under way/.test(listed[0]),
+        `a game under way when the page went away is kept (${listed[0]})`);
+  await page.keyboard.press("Escape");
   // Full screen with the page's button; F11 is left to the browser.
   await page.click("#fullscreen");
   check(await until("full screen", () => page.evaluate(() => Boolean(document.fullscreenElement)), 5000)
