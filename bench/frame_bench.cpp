@@ -1,56 +1,48 @@
-// One frame of the play field as the SDL painter draws it, with the software renderer on the
-// dummy video driver, at the scales the desktop program may pick (4 on a 3840x2160 desktop).
+// One frame of the play field as the painter draws it for the desktop, at the scales the
+// desktop program may pick (4 on a 3840x2160 desktop).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "bench/running_game.hpp"
 #include "platform/headless/headless_platform.hpp"
-#include "platform/sdl/sdl_painter.hpp"
+#include "platform/paint/screen_painter.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "platform/sdl/sdl_text_raster.hpp"
 
 namespace drownlight::bench {
 namespace {
 
-// One tick's frame of a running game drawn into a surface in the X window's own format (24-bit
-// depth: RGB888), whole (range 1 = 1) or only what changed since the last tick (range 1 = 0), as
-// the desktop program draws it.
+// One tick's frame of a running game drawn into pixels in the X window's own format (24-bit
+// depth: 0x00RRGGBB) with the desktop's text, whole (range 1 = 1) or only what changed since the
+// last tick (range 1 = 0), as the desktop program draws it.
 void BM_PlayFieldFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "dummy", 1);
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-        state.SkipWithError(SDL_GetError());
-        return;
-    }
     const int scale = static_cast<int>(state.range(0));
     const bool whole = state.range(1) != 0;
     HeadlessPlatform platform;
     Program program(platform);
     Game& game = program.game;
     PlayField& pf = StartRunning(game);
-    {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, 498 * scale, 376 * scale, 32, SDL_PIXELFORMAT_RGB888);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-        FontCache fonts;
-        ScreenPainter painter(renderer, PixelScale{scale}, fonts, SDL_PIXELFORMAT_RGB888);
-        painter.Paint(game.playFld);
-        for (auto _ : state) {
-            // The game moves between frames, so the frame is not the same each time.
-            state.PauseTiming();
-            KeepRunning(game);
-            platform.clock += pf.TimerInterval;
-            Timer1_Timer(game);
-            if (whole) painter.Invalidate();
-            state.ResumeTiming();
-            painter.Paint(game.playFld);
-            SDL_RenderFlush(renderer);
-        }
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
+    const int w = 498 * scale, h = 376 * scale;
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h);
+    const PixelTarget target{reinterpret_cast<std::uint8_t*>(pixels.data()), w * 4, w, h,
+                             ChannelOrder{16, 8, 0, 0}};
+    SdlTextRaster text;
+    ScreenPainter painter(PixelScale{scale}, text);
+    painter.Paint(game.playFld, target);
+    for (auto _ : state) {
+        // The game moves between frames, so the frame is not the same each time.
+        state.PauseTiming();
+        KeepRunning(game);
+        platform.clock += pf.TimerInterval;
+        Timer1_Timer(game);
+        if (whole) painter.Invalidate();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(painter.Paint(game.playFld, target));
     }
-    SDL_Quit();
 }
 BENCHMARK(BM_PlayFieldFrame)
     ->ArgNames({"scale", "whole"})

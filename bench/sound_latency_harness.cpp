@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "assets/resources.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_sound.hpp"
 #include "sound/sounds.hpp"
 

@@ -19,7 +19,7 @@
 
 #include "bench/running_game.hpp"
 #include "game/mines.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 
 namespace {

@@ -6,14 +6,14 @@
 #include <span>
 
 #include "fuzz/check.hpp"
-#include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/sdl_sound.hpp"
+#include "platform/sound_length.hpp"
 
 using namespace drownlight;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> wav(data, size);
-    Check(HeadlessPlatform::SoundLengthMs(wav) >= 0, "a length is never negative");
+    Check(SoundLengthMs(wav) >= 0, "a length is never negative");
 
     // The format SdlSound asks of the device.
     SDL_AudioSpec device{};

@@ -25,6 +25,7 @@ struct Font {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+    friend bool operator==(const Font&, const Font&) = default;
 };
 
 enum class Align { Left, Center, Right };
@@ -60,8 +61,10 @@ inline constexpr int FirstDesignOnly = 100;
 
 using ClickHandler = void (*)(Game&);
 
-struct Element {
-    std::string Name;  // the game's own name, "Aster1(3)", "ScoreLbl", "Check5"
+// Everything about an element that shows. The painter draws an element again when any of it
+// changes (it compares whole looks), so a new property that changes the picture goes here; one
+// that does not (a name, a handler, the pointer) goes in Element.
+struct ElementLook {
     ElementKind Kind = ElementKind::Label;
     int Left = 0, Top = 0;      // for a line: its first end
     int Width = 0, Height = 0;  // for a line: unused
@@ -88,8 +91,13 @@ struct Element {
     Color FillColor{0, 0, 0};
     Hatch HatchPattern = Hatch::None;
     Color HatchColor{0, 0, 0};
-    bool PointerOver = false;  // buttons: show the coin pointer while the mouse is over
 
+    friend bool operator==(const ElementLook&, const ElementLook&) = default;
+};
+
+struct Element : ElementLook {
+    std::string Name;              // the game's own name, "Aster1(3)", "ScoreLbl", "Check5"
+    bool PointerOver = false;      // buttons: show the coin pointer while the mouse is over
     ClickHandler Click = nullptr;  // buttons and check boxes
 };
 

@@ -1,5 +1,9 @@
-// The window layer: everything the game needs from the machine. Two backends implement it: the
-// SDL one behind the desktop program and the headless one behind drownlight-sim and the tests.
+// The window layer: everything the game needs from the machine. Three backends implement it: the
+// SDL one behind the desktop program (platform/sdl), the headless one behind drownlight-sim and
+// the tests (platform/headless) and the browser's (platform/web); the recorder and player
+// (platform/replay) wrap any of them. What more than one backend needs lives beside this file:
+// the screen painter (platform/paint), the hit test, the pixel scale, key repeat, the clock and
+// the sound length.
 #pragma once
 
 #include <cstddef>

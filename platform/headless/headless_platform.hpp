@@ -81,10 +81,6 @@ class HeadlessPlatform : public Platform {
     bool JoystickRead(int id, JoystickReading& reading) override;
     void Run(const LoopHooks& hooks) override;
 
-    // The length of a WAV image's sound in whole milliseconds (data bytes / byte rate, rounded
-    // up); 0 for an image that is not a canonical WAV.
-    static std::int64_t SoundLengthMs(std::span<const std::uint8_t> wav);
-
   private:
     std::mt19937 generator_;
 };

@@ -7,19 +7,21 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <optional>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <thread>
 
 #include "assets/resources.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/hit_test.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/quiet_libraries.hpp"
-#include "platform/sdl/sdl_clock.hpp"
 #include "platform/sdl/sdl_event_wait.hpp"
 #include "platform/sdl/sdl_keys.hpp"
 #include "platform/sdl/stop_signals.hpp"
 #include "platform/sdl/x11_display.hpp"
+#include "platform/sound_length.hpp"
 
 namespace drownlight {
 
@@ -105,6 +107,16 @@ bool InitVideo(std::string& error) {
     return true;
 }
 
+// The channel order of a window's pixels, when the painter can draw into them as they are: 32
+// bits a pixel, 8 bits a colour.
+std::optional<ChannelOrder> OrderOf(const SDL_Surface* surface) {
+    const SDL_PixelFormat* f = surface ? surface->format : nullptr;
+    if (!f || f->BytesPerPixel != 4 || f->Rloss != 0 || f->Gloss != 0 || f->Bloss != 0 ||
+        f->Rshift % 8 != 0 || f->Gshift % 8 != 0 || f->Bshift % 8 != 0)
+        return std::nullopt;
+    return ChannelOrder{f->Rshift, f->Gshift, f->Bshift, f->Amask};
+}
+
 bool DriverIs(const std::string& driver, std::initializer_list<const char*> names) {
     for (const char* name : names)
         if (driver == name) return true;
@@ -119,10 +131,13 @@ SdlPlatform::ScreenWindow::~ScreenWindow() {
 }
 
 void SdlPlatform::ScreenWindow::Release() {
-    painter.reset();  // its textures belong to the renderer
+    painter.reset();
+    if (texture) SDL_DestroyTexture(texture);
+    texture = nullptr;
     if (renderer) SDL_DestroyRenderer(renderer);
     renderer = nullptr;
     surface = nullptr;
+    std::vector<std::uint32_t>().swap(frame);
     fresh = true;
 }
 
@@ -139,7 +154,7 @@ void SdlPlatform::Close() {
     windows_.clear();
     joystick_.reset();
     sound_.reset();
-    fonts_.reset();
+    text_.reset();
     if (coinCursor_) SDL_FreeCursor(coinCursor_);
     if (arrowCursor_) SDL_FreeCursor(arrowCursor_);
     if (icon_) SDL_FreeSurface(icon_);
@@ -204,7 +219,7 @@ bool SdlPlatform::Open(std::string& error) {
     if (!accelerated_)
         SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_DEFAULT);
 
-    fonts_ = std::make_unique<FontCache>();
+    text_ = std::make_unique<SdlTextRaster>();
     sound_ = std::make_unique<SdlSound>();
     joystick_ = std::make_unique<SdlJoystickDevice>();
     icon_ = PictureSurface(pictures::Emblem);
@@ -258,12 +273,12 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
         if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w->window);
         if (icon_) SDL_SetWindowIcon(w->window, icon_);
     }
-    // The window's pixels, renderer and painter are made when it is first drawn.
+    // The window's pixels and painter are made when it is first drawn.
     windows_.emplace(&screen, std::move(w));
 }
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
-    if (pressedScreen_ == &screen) pressedScreen_ = nullptr;
+    clicks_.Forget(screen);
     windows_.erase(&screen);
     ReturnFreedMemory();
 }
@@ -373,11 +388,9 @@ bool SdlPlatform::Layout(ScreenWindow& w) {
         SDL_Surface* surface = SDL_GetWindowSurface(w.window);
         if (!surface) return false;
         if (surface != w.surface || surface->w != w.outputW || surface->h != w.outputH) {
-            // New pixels (first drawing, or a new size): a renderer of their own.
+            // New pixels (first drawing, or a new size): all of them drawn afresh.
             w.Release();
             w.surface = surface;
-            w.renderer = SDL_CreateSoftwareRenderer(surface);
-            if (!w.renderer) return false;
         }
         width = surface->w;
         height = surface->h;
@@ -396,13 +409,23 @@ bool SdlPlatform::Layout(ScreenWindow& w) {
     w.outputW = width;
     w.outputH = height;
     if (!w.painter || fit.scale != w.drawScale.scale) {
-        w.painter.reset();
         w.drawScale = fit;
-        const Uint32 format =
-            w.surface ? w.surface->format->format : static_cast<Uint32>(SDL_PIXELFORMAT_ARGB8888);
-        w.painter = std::make_unique<ScreenPainter>(w.renderer, fit, *fonts_, format);
+        w.painter = std::make_unique<ScreenPainter>(fit, *text_);
     }
-    SDL_RenderSetViewport(w.renderer, &w.area);
+    // The painter draws into the window's own pixels where it can; otherwise into a frame of the
+    // screen's own, copied to the window (pixels of another make) or streamed to the renderer.
+    std::vector<std::uint32_t>().swap(w.frame);
+    if (w.texture) SDL_DestroyTexture(w.texture);
+    w.texture = nullptr;
+    if (accelerated_ || !OrderOf(w.surface)) {
+        w.frame.assign(static_cast<std::size_t>(std::max(cw, 1)) * std::max(ch, 1), 0);
+        if (accelerated_) {
+            w.texture =
+                SDL_CreateTexture(w.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  std::max(cw, 1), std::max(ch, 1));
+            if (!w.texture) return false;
+        }
+    }
     w.fresh = true;
     return true;
 }
@@ -414,35 +437,54 @@ void SdlPlatform::Paint(ScreenWindow& w) {
         w.painter->Invalidate();
         if (bars && w.surface) SDL_FillRect(w.surface, nullptr, 0);  // black around the screen
     }
+    const SDL_Rect& a = w.area;
+    PixelTarget target{reinterpret_cast<std::uint8_t*>(w.frame.data()), a.w * 4, a.w, a.h,
+                       kDesktopOrder};
+    const bool direct = w.frame.empty();
+    if (direct) {
+        if (SDL_MUSTLOCK(w.surface) && SDL_LockSurface(w.surface) != 0) return;
+        target.pixels = static_cast<std::uint8_t*>(w.surface->pixels) +
+                        static_cast<std::ptrdiff_t>(a.y) * w.surface->pitch + a.x * 4;
+        target.pitch = w.surface->pitch;
+        target.order = *OrderOf(w.surface);
+    }
+    const std::vector<PixelBox>& drawn = w.painter->Paint(*w.screen, target);
+    if (direct && SDL_MUSTLOCK(w.surface)) SDL_UnlockSurface(w.surface);
+    if (drawn.empty() && !w.fresh) return;
+
     if (accelerated_) {
-        // The painter draws whole frames here: what such a renderer shows after a present is
-        // not kept. The black bars go around the screen after it.
-        if (w.painter->Paint(*w.screen).empty()) return;
-        if (bars) {
-            const SDL_Rect& a = w.area;
-            const SDL_Rect sides[] = {{0, 0, w.outputW, a.y},
-                                      {0, a.y + a.h, w.outputW, w.outputH - a.y - a.h},
-                                      {0, a.y, a.x, a.h},
-                                      {a.x + a.w, a.y, w.outputW - a.x - a.w, a.h}};
-            SDL_RenderSetViewport(w.renderer, nullptr);
-            SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
-            SDL_RenderFillRects(w.renderer, sides, 4);
-            SDL_RenderSetViewport(w.renderer, &w.area);
+        // What such a renderer shows after a present is not kept: the changed boxes go into
+        // the texture, and the whole window is drawn from it, black around.
+        for (const PixelBox& b : drawn) {
+            const SDL_Rect r{b.x, b.y, b.w, b.h};
+            SDL_UpdateTexture(w.texture, &r,
+                              w.frame.data() + static_cast<std::ptrdiff_t>(b.y) * a.w + b.x,
+                              a.w * 4);
         }
+        SDL_SetRenderDrawColor(w.renderer, 0, 0, 0, 255);
+        SDL_RenderClear(w.renderer);
+        SDL_RenderCopy(w.renderer, w.texture, nullptr, &a);
         SDL_RenderPresent(w.renderer);
         w.fresh = false;
         return;
     }
-    const std::vector<SDL_Rect>& drawn = w.painter->Paint(*w.screen);
-    SDL_RenderFlush(w.renderer);
+    if (!direct) {
+        // Pixels of another make: SDL converts the boxes drawn as it copies them.
+        SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(w.frame.data(), a.w, a.h, 32,
+                                                                a.w * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!frame) return;
+        SDL_SetSurfaceBlendMode(frame, SDL_BLENDMODE_NONE);
+        for (const PixelBox& b : drawn) {
+            SDL_Rect from{b.x, b.y, b.w, b.h}, to{a.x + b.x, a.y + b.y, b.w, b.h};
+            SDL_BlitSurface(frame, &from, w.surface, &to);
+        }
+        SDL_FreeSurface(frame);
+    }
     if (w.fresh) {
         SDL_UpdateWindowSurface(w.window);
-    } else if (!drawn.empty()) {
-        std::vector<SDL_Rect> rects(drawn);
-        for (SDL_Rect& r : rects) {
-            r.x += w.area.x;
-            r.y += w.area.y;
-        }
+    } else {
+        std::vector<SDL_Rect> rects;
+        for (const PixelBox& b : drawn) rects.push_back(SDL_Rect{a.x + b.x, a.y + b.y, b.w, b.h});
         SDL_UpdateWindowSurfaceRects(w.window, rects.data(), static_cast<int>(rects.size()));
     }
     w.fresh = false;
@@ -461,7 +503,7 @@ int SdlPlatform::DrawScale(const Screen& screen) const {
                                                               : found->second->drawScale.scale;
 }
 
-const std::vector<SDL_Rect>* SdlPlatform::LastDrawn(const Screen& screen) const {
+const std::vector<PixelBox>* SdlPlatform::LastDrawn(const Screen& screen) const {
     const auto found = windows_.find(&screen);
     return found == windows_.end() || !found->second->painter ? nullptr
                                                               : &found->second->painter->Drawn();
@@ -490,22 +532,9 @@ bool SdlPlatform::IsShownPlayField(const ScreenWindow* w) const {
 }
 
 int SdlPlatform::HitTest(const ScreenWindow& w, int x, int y) const {
-    // In window pixels, converted as the drawing does, so what is hit is what is seen.
-    const Screen& screen = *w.screen;
-    const PixelScale scale = w.painter ? w.drawScale : scale_;
-    if (w.painter) {
-        x -= w.area.x;
-        y -= w.area.y;
-    }
-    for (int i = static_cast<int>(screen.Elements.size()) - 1; i >= 0; --i) {
-        const Element& e = screen.at(i);  // the last drawn lies on top
-        if (!e.Visible || (e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox))
-            continue;
-        if (x >= scale.Px(e.Left) && x < scale.Px(e.Left + e.Width) && y >= scale.Px(e.Top) &&
-            y < scale.Px(e.Top + e.Height))
-            return i;
-    }
-    return -1;
+    // Window pixels to the screen's drawing, wherever it lies in its window and at its scale.
+    if (!w.painter) return drownlight::HitTest(*w.screen, scale_, x, y);
+    return drownlight::HitTest(*w.screen, w.drawScale, x - w.area.x, y - w.area.y);
 }
 
 void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
@@ -549,7 +578,7 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
     const int hit = HitTest(*w, x, y);
     switch (event.type) {
         case SDL_MOUSEMOTION: {
-            const bool coin = hit >= 0 && screen.at(hit).PointerOver;
+            const bool coin = CoinPointerOver(screen, hit);
             if (coin != coinShown_) {
                 coinShown_ = coin;
                 // A desktop without colour pointers keeps its own.
@@ -558,19 +587,12 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
             break;
         }
         case SDL_MOUSEBUTTONDOWN:
-            pressedScreen_ = &screen;
-            pressedIndex_ = hit;
+            clicks_.Press(screen, hit);
             break;
-        case SDL_MOUSEBUTTONUP: {
-            // A click is a press and a release on the same button or check box, of a screen
-            // still shown (a handler run just before may have hidden it).
-            const bool click =
-                pressedScreen_ == &screen && hit >= 0 && hit == pressedIndex_ && screen.Visible;
-            pressedScreen_ = nullptr;
-            pressedIndex_ = -1;
-            if (click && sink_) sink_->OnClick(screen, hit);
+        case SDL_MOUSEBUTTONUP:
+            if (const int clicked = clicks_.Release(screen, hit); clicked >= 0 && sink_)
+                sink_->OnClick(screen, clicked);
             break;
-        }
         default:
             break;
     }
@@ -819,7 +841,7 @@ void SdlPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
     if (sound_) {
         sound_->Play(wav, wait);
     } else if (wait) {
-        SleepUntilNs(MonotonicNs() + HeadlessPlatform::SoundLengthMs(wav) * 1000000);
+        SleepUntilNs(MonotonicNs() + SoundLengthMs(wav) * 1000000);
     }
 }
 

@@ -1,16 +1,18 @@
-// The desktop program's window layer over SDL2: one window per loaded screen, drawn by a
-// ScreenPainter; keys, clicks and close requests handed to the program; the timer loop; the
-// clock; the message box; the pointer; random draws; the sound player and the joystick.
+// The desktop program's window layer over SDL2: one window per loaded screen, drawn by the
+// ScreenPainter (platform/paint) into the window's own pixels; keys, clicks and close requests
+// handed to the program; the timer loop; the clock; the message box; the pointer; random draws; the
+// sound player and the joystick.
 //
 // Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
 // pixels, the scale being the largest at which the tallest screen fits in 85% of the
-// desktop's height, or the one asked for (see SdlOptions and sdl_scale.hpp). The desktop is
+// desktop's height, or the one asked for (see SdlOptions and pixel_scale.hpp). The desktop is
 // reported to the game in game pixels (desktop pixels / scale, times 15 twips), so the game's
 // placement of its screens, done in twips, lands where it should on the real desktop.
 //
-// Drawing: by default SDL's software renderer draws into each window's own surface (no OpenGL is
-// loaded), only what changed, and only the changed parts are sent to the display. A window given
-// another size than asked for (fullscreen, a window manager's resize) shows its screen at the
+// Drawing: by default the painter draws into each window's own surface (no renderer, no OpenGL
+// loaded), only what changed, and only the changed parts are sent to the display. A renderer
+// asked for in SDL_RENDER_DRIVER gets the screen's pixels streamed into a texture instead. A window
+// given another size than asked for (fullscreen, a window manager's resize) shows its screen at the
 // largest whole scale that fits, centred, with black around it. Alt+Enter and F11 switch the
 // shown screens between their windows and the desktop's full screen.
 #pragma once
@@ -23,13 +25,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/hit_test.hpp"
+#include "platform/key_repeat.hpp"
+#include "platform/paint/screen_painter.hpp"
+#include "platform/pixel_scale.hpp"
 #include "platform/platform.hpp"
-#include "platform/sdl/key_repeat.hpp"
-#include "platform/sdl/sdl_fonts.hpp"
 #include "platform/sdl/sdl_joystick.hpp"
-#include "platform/sdl/sdl_painter.hpp"
-#include "platform/sdl/sdl_scale.hpp"
 #include "platform/sdl/sdl_sound.hpp"
+#include "platform/sdl/sdl_text_raster.hpp"
 
 namespace drownlight {
 
@@ -101,7 +104,7 @@ class SdlPlatform : public Platform {
     SDL_Rect DrawArea(const Screen& screen) const;
     bool Fullscreen() const { return fullscreen_; }
     // The areas the last paint drew in the screen's window; nullptr while it has no painter.
-    const std::vector<SDL_Rect>* LastDrawn(const Screen& screen) const;
+    const std::vector<PixelBox>* LastDrawn(const Screen& screen) const;
     // Whether drawing goes through an accelerated renderer (only when SDL_RENDER_DRIVER asks).
     bool Accelerated() const { return accelerated_; }
 
@@ -109,19 +112,23 @@ class SdlPlatform : public Platform {
     struct ScreenWindow {
         Screen* screen = nullptr;
         SDL_Window* window = nullptr;
-        SDL_Renderer* renderer = nullptr;
         std::unique_ptr<ScreenPainter> painter;
         Uint32 id = 0;
         bool shown = false;
         bool fullscreen = false;
         int x = 0, y = 0, width = 0, height = 0;  // as asked for, window pixels
-        SDL_Surface* surface = nullptr;           // the window's pixels (software drawing)
-        int outputW = 0, outputH = 0;             // the size drawn for
-        PixelScale drawScale;                     // the screen's scale in the window
-        SDL_Rect area{};                          // where it lies in the window
+        SDL_Surface* surface = nullptr;           // the window's pixels (drawn in software)
+        // The screen's pixels when the window's cannot take the painter's as they are; with
+        // an accelerated renderer, streamed into its texture.
+        std::vector<std::uint32_t> frame;
+        SDL_Renderer* renderer = nullptr;
+        SDL_Texture* texture = nullptr;
+        int outputW = 0, outputH = 0;  // the size drawn for
+        PixelScale drawScale;          // the screen's scale in the window
+        SDL_Rect area{};               // where it lies in the window
         bool fresh = true;  // all of it is to be drawn and sent (shown, resized, uncovered)
         ~ScreenWindow();
-        void Release();  // the renderer and the painter with its textures
+        void Release();  // the painter with its pictures, the frame and any renderer
     };
 
     void Close();
@@ -165,7 +172,7 @@ class SdlPlatform : public Platform {
     SDL_Rect desktop_{0, 0, 640, 480};
     SDL_Rect usable_{0, 0, 640, 480};
     PixelScale scale_;
-    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<SdlTextRaster> text_;
     std::unique_ptr<SdlSound> sound_;
     std::unique_ptr<SdlJoystickDevice> joystick_;
     std::map<const Screen*, std::unique_ptr<ScreenWindow>> windows_;
@@ -175,8 +182,7 @@ class SdlPlatform : public Platform {
     SDL_Cursor* coinCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     bool coinShown_ = false;
-    const Screen* pressedScreen_ = nullptr;  // where the left button went down
-    int pressedIndex_ = -1;
+    ClickTracker clicks_;
     // The player has turned to another application: the keyboard focus left our windows for
     // one that is not ours. Screens shown meanwhile do not take the focus.
     bool away_ = false;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/headless/headless_platform.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
+#include "platform/sound_length.hpp"
 
 namespace drownlight {
 
@@ -129,8 +129,7 @@ void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
     // The device opens (if it is closed) only for an image that can be a sound.
     const SDL_AudioSpec* device = ChunksFit(wav) && Open() ? &have_ : nullptr;
     DecodedSound sound = DecodeWav(wav, device);
-    const std::int64_t soundNs =
-        sound.decoded ? sound.lengthNs : HeadlessPlatform::SoundLengthMs(wav) * 1000000;
+    const std::int64_t soundNs = sound.decoded ? sound.lengthNs : SoundLengthMs(wav) * 1000000;
     bool queued = false;
     if (sound.converted) {
         SDL_ClearQueuedAudio(device_);

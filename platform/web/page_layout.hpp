@@ -7,7 +7,7 @@
 #pragma once
 
 #include "platform/screen.hpp"
-#include "platform/sdl/sdl_scale.hpp"
+#include "platform/pixel_scale.hpp"
 
 namespace drownlight {
 

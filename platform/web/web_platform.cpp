@@ -10,7 +10,7 @@
 #include <iterator>
 
 #include "assets/resources.hpp"
-#include "platform/headless/headless_platform.hpp"
+#include "platform/sound_length.hpp"
 #include "platform/web/web_gamepad.hpp"
 
 // The page's side (index.html defines Module.page): frames, dialog, sound, storage, cursor.
@@ -21,9 +21,10 @@ EM_JS(void, dl_place_screen, (int id, int x, int y, int width, int height, int c
                               int cssHeight),
       { Module.page.placeScreen(id, x, y, width, height, cssWidth, cssHeight); });
 EM_JS(void, dl_show_screen, (int id, int shown), { Module.page.showScreen(id, shown !== 0); });
-EM_JS(void, dl_put_frame, (int id, const void* pixels, int width, int height), {
+EM_JS(void, dl_put_frame, (int id, const void* pixels, int width, int height, const int* boxes,
+                          int count), {
     Module.page.putFrame(id, new Uint8ClampedArray(HEAPU8.buffer, pixels, width * height * 4),
-                         width, height);
+                         width, height, HEAP32.subarray(boxes >> 2, (boxes >> 2) + count * 4));
 });
 EM_JS(void, dl_set_coin, (int id, int on), { Module.page.setCoin(id, on !== 0); });
 EM_JS(void, dl_make_images, (const void* emblem, int ew, int eh, const void* coin, int cw,
@@ -215,9 +216,9 @@ void WebPlatform::FitViewport() {
         // Drawn at another scale: new painters, and every canvas drawn again whole.
         scale_.scale = page_.paint;
         for (auto& [screen, c] : canvases_)
-            c.painter = std::make_unique<FramePainter>(scale_, text_);
+            c.painter = std::make_unique<ScreenPainter>(scale_, text_);
     }
-    for (auto& [screen, c] : canvases_) c.width = c.height = -1;  // placed anew at the next paint
+    for (auto& [screen, c] : canvases_) c.placed = false;  // placed anew at the next paint
 }
 
 void WebPlatform::ScreenLoaded(Screen& screen) {
@@ -225,7 +226,7 @@ void WebPlatform::ScreenLoaded(Screen& screen) {
     ScreenCanvas c;
     c.screen = &screen;
     c.id = nextId_++;
-    c.painter = std::make_unique<FramePainter>(scale_, text_);
+    c.painter = std::make_unique<ScreenPainter>(scale_, text_);
     c.width = c.height = -1;  // placed at the first paint
     dl_create_screen(c.id);
     const std::string selector = CanvasSelector(c.id);
@@ -245,7 +246,7 @@ void WebPlatform::ScreenUnloaded(Screen& screen) {
     emscripten_set_mouseup_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
     emscripten_set_mousemove_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
     dl_remove_screen(id);
-    if (pressedCanvas_ == id) pressedCanvas_ = 0;
+    clicks_.Forget(screen);
     if (focused_ == id) focused_ = 0;
     canvases_.erase(found);
 }
@@ -268,8 +269,14 @@ void WebPlatform::Sync(ScreenCanvas& c) {
     const Screen& s = *c.screen;
     const FramePlace place = PlaceFrame(s, page_, viewportWidth_, viewportHeight_);
     const int width = scale_.Span(0, s.ClientWidth), height = scale_.Span(0, s.ClientHeight);
-    if (place.x != c.x || place.y != c.y || width != c.width || height != c.height ||
-        place.width != c.cssWidth || place.height != c.cssHeight) {
+    if (width != c.width || height != c.height) {
+        // A canvas given a new size is emptied: all of it is drawn again.
+        c.frame.assign(static_cast<std::size_t>(std::max(width, 1)) * std::max(height, 1), 0);
+        c.painter->Invalidate();
+    }
+    if (!c.placed || place.x != c.x || place.y != c.y || width != c.width ||
+        height != c.height || place.width != c.cssWidth || place.height != c.cssHeight) {
+        c.placed = true;
         c.x = place.x;
         c.y = place.y;
         c.width = width;
@@ -293,24 +300,25 @@ void WebPlatform::Sync(ScreenCanvas& c) {
 }
 
 void WebPlatform::PaintAll() {
+    const double start = emscripten_get_now();
+    bool any = false;
     for (auto& [screen, c] : canvases_) {
         Sync(c);
         if (!c.shown) continue;
-        c.painter->Paint(*c.screen);
-        dl_put_frame(c.id, c.painter->Pixels(), c.painter->Width(), c.painter->Height());
+        any = true;
+        const int width = std::max(c.width, 1), height = std::max(c.height, 1);
+        const PixelTarget target{reinterpret_cast<std::uint8_t*>(c.frame.data()), width * 4, width,
+                                 height, kCanvasOrder};
+        const std::vector<PixelBox>& drawn = c.painter->Paint(*c.screen, target);
+        if (drawn.empty()) continue;
+        boxes_.clear();
+        for (const PixelBox& b : drawn) boxes_.insert(boxes_.end(), {b.x, b.y, b.w, b.h});
+        dl_put_frame(c.id, c.frame.data(), width, height, boxes_.data(),
+                     static_cast<int>(drawn.size()));
     }
-}
-
-int WebPlatform::HitTest(const Screen& screen, int x, int y) const {
-    for (int i = static_cast<int>(screen.Elements.size()) - 1; i >= 0; --i) {
-        const Element& e = screen.at(i);
-        if (!e.Visible || (e.Kind != ElementKind::Button && e.Kind != ElementKind::CheckBox))
-            continue;
-        if (x >= scale_.Px(e.Left) && x < scale_.Px(e.Left + e.Width) && y >= scale_.Px(e.Top) &&
-            y < scale_.Px(e.Top + e.Height))
-            return i;
-    }
-    return -1;
+    if (!any) return;
+    ++paints_;
+    paintMs_ += emscripten_get_now() - start;
 }
 
 void WebPlatform::HandleKey(const Event& event) {
@@ -332,10 +340,10 @@ void WebPlatform::HandleMouse(const Event& event) {
     ScreenCanvas* c = Find(event.screen);
     if (!c) return;
     Screen& screen = *c->screen;
-    const int hit = HitTest(screen, event.code, event.y);
+    const int hit = HitTest(screen, scale_, event.code, event.y);
     switch (event.kind) {
         case Event::MouseMove: {
-            const bool coin = hit >= 0 && screen.at(hit).PointerOver;
+            const bool coin = CoinPointerOver(screen, hit);
             if (coin != c->coin) {
                 c->coin = coin;
                 dl_set_coin(c->id, coin ? 1 : 0);
@@ -344,20 +352,14 @@ void WebPlatform::HandleMouse(const Event& event) {
         }
         case Event::MouseDown:
             focused_ = c->id;
-            pressedCanvas_ = c->id;
-            pressedIndex_ = hit;
+            clicks_.Press(screen, hit);
             break;
-        case Event::MouseUp: {
-            // A click is a press and a release on the same button or check box.
-            const bool click = pressedCanvas_ == c->id && hit >= 0 && hit == pressedIndex_;
-            pressedCanvas_ = 0;
-            pressedIndex_ = -1;
-            if (click && sink_) {
-                sink_->OnClick(screen, hit);
+        case Event::MouseUp:
+            if (const int clicked = clicks_.Release(screen, hit); clicked >= 0 && sink_) {
+                sink_->OnClick(screen, clicked);
                 KeepSettings();  // Start writes CFG.INI
             }
             break;
-        }
         default:
             break;
     }
@@ -447,7 +449,8 @@ std::string WebPlatform::Describe() const {
     out += "], \"tickGaps\": [";
     for (std::size_t i = 0; i < tickGaps_.size(); ++i)
         out += (i ? ", " : "") + std::to_string(tickGaps_[i]);
-    return out + "]}";
+    return out + "], \"paints\": " + std::to_string(paints_) +
+           ", \"paintMs\": " + std::to_string(paintMs_) + "}";
 }
 
 std::int64_t WebPlatform::NowMs() {
@@ -510,9 +513,7 @@ bool WebPlatform::JoystickRead(int id, JoystickReading& reading) {
 void WebPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
     const double start = emscripten_get_now();
     if (!wav.empty()) dl_play_sound(wav.data(), static_cast<int>(wav.size()));
-    if (wait)
-        SleepUntilMs(static_cast<std::int64_t>(std::ceil(start)) +
-                     HeadlessPlatform::SoundLengthMs(wav));
+    if (wait) SleepUntilMs(static_cast<std::int64_t>(std::ceil(start)) + SoundLengthMs(wav));
 }
 
 void WebPlatform::Run(const LoopHooks& hooks) {

@@ -1,7 +1,8 @@
 // The browser's window layer: each loaded screen is a canvas in its own positioned frame on the
-// page, drawn by a FramePainter; keys, clicks and the page's end handed to the program; the
-// timer loop; the clock; the message box as a modal dialog; random draws; sounds through Web
-// Audio; CFG.INI kept in the browser's storage.
+// page, drawn by the ScreenPainter (platform/paint) into a frame of RGBA pixels of which only
+// the boxes that changed are put on the canvas; keys, clicks and the page's end handed to the
+// program; the timer loop; the clock; the message box as a modal dialog; random draws; sounds
+// through Web Audio; CFG.INI kept in the browser's storage.
 //
 // The page's event handlers only queue what happened. The game's loop, its waits inside a tick
 // and its waiting sounds sleep with Asyncify (the page runs meanwhile), and the queued events
@@ -20,13 +21,15 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
+#include "platform/hit_test.hpp"
+#include "platform/key_repeat.hpp"
+#include "platform/paint/screen_painter.hpp"
+#include "platform/pixel_scale.hpp"
 #include "platform/platform.hpp"
-#include "platform/sdl/key_repeat.hpp"
-#include "platform/sdl/sdl_scale.hpp"
-#include "platform/web/frame_painter.hpp"
 #include "platform/web/page_layout.hpp"
-#include "platform/web/text_raster.hpp"
+#include "platform/web/stb_text_raster.hpp"
 
 namespace drownlight {
 
@@ -83,19 +86,23 @@ class WebPlatform : public Platform {
     void TakeKeysFromEveryScreen() { keysFromEveryScreen_ = true; }
 
     // For the page's tests: the scale, each loaded screen with its elements' names, boxes
-    // (twips), visibility and values, and the gaps between the latest ticks (ms; a tick the
-    // game held past the next deadline starts a new run of gaps), as JSON.
+    // (twips), visibility and values, the gaps between the latest ticks (ms; a tick the game
+    // held past the next deadline starts a new run of gaps), and the drawing's cost so far (how
+    // many times the screens were drawn and put on their canvases, and the milliseconds that
+    // took), as JSON.
     std::string Describe() const;
 
   private:
     struct ScreenCanvas {
         Screen* screen = nullptr;
         int id = 0;
-        std::unique_ptr<FramePainter> painter;
+        std::unique_ptr<ScreenPainter> painter;
+        std::vector<std::uint32_t> frame;  // the screen's pixels, R, G, B, A bytes
         bool shown = false;
         bool coin = false;                        // the coin pointer is shown over it
         int x = 0, y = 0, width = 0, height = 0;  // the frame's corner; the canvas's pixels
         int cssWidth = 0, cssHeight = 0;          // the canvas's size on the page
+        bool placed = false;                      // at the viewport's present size
     };
 
     void Dispatch(const Event& event);
@@ -106,7 +113,6 @@ class WebPlatform : public Platform {
     void PaintAll();
     void Sync(ScreenCanvas& canvas);
     ScreenCanvas* Find(int id);
-    int HitTest(const Screen& screen, int x, int y) const;
     // Copies CFG.INI to the browser's storage when the game has rewritten it.
     void KeepSettings();
     // Reads the viewport and scales the screens for it; they are placed anew at the next paint.
@@ -116,7 +122,7 @@ class WebPlatform : public Platform {
     PageScale page_;    // ... and shown at
     int viewportWidth_ = 640, viewportHeight_ = 480;
     int desktopWidthTwips_ = 0, desktopHeightTwips_ = 0;  // the game's desktop
-    TextRaster text_;
+    StbTextRaster text_;
     std::map<const Screen*, ScreenCanvas> canvases_;
     int nextId_ = 1;
     int focused_ = 0;  // the canvas that has the keyboard: the last one shown or clicked
@@ -126,10 +132,12 @@ class WebPlatform : public Platform {
     bool messageOpen_ = false;  // the dialog has the keyboard
     bool keysFromEveryScreen_ = false;
     bool padFound_ = false;  // device 0 was there when the game last looked for it
-    int pressedCanvas_ = 0;
-    int pressedIndex_ = -1;
+    ClickTracker clicks_;
+    std::vector<int> boxes_;       // the boxes handed to the page: x, y, width, height each
     std::string storedSettings_;   // CFG.INI as last kept in the browser
     std::deque<double> tickGaps_;  // ms between ticks of an unbroken run of the timer
+    long long paints_ = 0;         // PaintAll calls that had a screen to show
+    double paintMs_ = 0;           // their time: drawing and handing the pixels to the page
 };
 
 }  // namespace drownlight

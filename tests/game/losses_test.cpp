@@ -6,6 +6,7 @@
 #include "game/keydown.hpp"
 #include "game/volley.hpp"
 #include "input/keys.hpp"
+#include "platform/sound_length.hpp"
 #include "tests/game/recording.hpp"
 
 namespace drownlight::testing {
@@ -19,7 +20,7 @@ class LossesTest : public RecordingGameTest {
 
     LossesTest() { platform.sounds.clear(); }
 
-    std::int64_t Sound18Ms() { return HeadlessPlatform::SoundLengthMs(SoundResource(18)); }
+    std::int64_t Sound18Ms() { return SoundLengthMs(SoundResource(18)); }
 };
 
 TEST_F(LossesTest, MineHitScoresAndSendsTheMineBack) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assets/resources.hpp"
+#include "platform/sound_length.hpp"
 #include "tests/screens/fixture.hpp"
 
 namespace drownlight::testing {
@@ -357,7 +358,7 @@ TEST_F(OptionsTest, AlertSequenceGrowsSoundsThreeTimesShrinksAndNoTickRuns) {
     }
     // Three growing steps of 45 ms, three sounds each followed by 65 ms, three shrinking steps:
     // every wait ends at the first reading past its length.
-    const std::int64_t sound = HeadlessPlatform::SoundLengthMs(SoundResource(1));
+    const std::int64_t sound = SoundLengthMs(SoundResource(1));
     EXPECT_EQ(pumps.front().clock - began, 3 * 46);
     EXPECT_EQ(platform->clock - began, 6 * 46 + 3 * 66 + 3 * sound);
     // The bar stays, 750 twips wide.

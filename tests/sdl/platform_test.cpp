@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "tests/sdl/canvas.hpp"
+#include "tests/sdl/dummy_video.hpp"
 
 namespace drownlight::testing {
 namespace {

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "assets/resources.hpp"
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_sound.hpp"
 #include "sound/sounds.hpp"
-#include "tests/sdl/canvas.hpp"
+#include "tests/sdl/dummy_video.hpp"
 
 namespace drownlight::testing {
 namespace {

@@ -11,7 +11,9 @@
 #include "app/program.hpp"
 #include "bench/running_game.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-#include "tests/sdl/canvas.hpp"
+#include "platform/sdl/sdl_text_raster.hpp"
+#include "tests/paint/canvas.hpp"
+#include "tests/sdl/dummy_video.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -44,24 +46,18 @@ class WindowDrawingTest : public ::testing::Test {
         SDL_Surface* window = SDL_GetWindowSurface(platform->WindowOf(screen));
         if (!window) return "no window surface";
         const SDL_Rect area = platform->DrawArea(screen);
-        Canvas whole(area.w, area.h, platform->DrawScale(screen), DecodePicture,
-                     window->format->format);
+        const ChannelOrder order{window->format->Rshift, window->format->Gshift,
+                                 window->format->Bshift, window->format->Amask};
+        Canvas whole(area.w, area.h, platform->DrawScale(screen), text, DecodePicture, order);
         whole.Paint(screen);
-        const SDL_Surface* fresh = whole.Surface();
         for (int y = 0; y < window->h; ++y) {
             const auto* row = reinterpret_cast<const Uint32*>(
                 static_cast<const std::uint8_t*>(window->pixels) + y * window->pitch);
             for (int x = 0; x < window->w; ++x) {
                 const bool inside =
                     x >= area.x && x < area.x + area.w && y >= area.y && y < area.y + area.h;
-                Uint32 expected = 0;
-                if (inside) {
-                    const auto* freshRow = reinterpret_cast<const Uint32*>(
-                        static_cast<const std::uint8_t*>(fresh->pixels) +
-                        (y - area.y) * fresh->pitch);
-                    expected = freshRow[x - area.x];
-                }
-                if ((row[x] & 0xFFFFFF) != (expected & 0xFFFFFF))
+                const Color expected = inside ? whole.At(x - area.x, y - area.y) : Color{0, 0, 0};
+                if (!(order.Unpack(row[x]) == expected))
                     return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") " +
                            (inside ? "inside" : "outside") + " the screen";
             }
@@ -69,6 +65,7 @@ class WindowDrawingTest : public ::testing::Test {
         return "";
     }
 
+    SdlTextRaster text;
     std::unique_ptr<SdlPlatform> platform;
     std::unique_ptr<Program> program;
 };
@@ -94,7 +91,7 @@ TEST_P(IncrementalDrawingTest, AfterEveryTickTheWindowHoldsTheWholeFrame) {
         const auto* drawn = platform->LastDrawn(game.playFld);
         ASSERT_NE(drawn, nullptr);
         const SDL_Rect area = platform->DrawArea(game.playFld);
-        for (const SDL_Rect& r : *drawn) partial += r.w * r.h < area.w * area.h;
+        for (const PixelBox& r : *drawn) partial += r.Area() < area.w * area.h;
     }
     // Most frames were drawn in parts: the comparison above tested the parts.
     EXPECT_GT(partial, 200);

@@ -23,7 +23,8 @@
 // DROWNLIGHT_SIM names the desktop's drownlight-sim and DROWNLIGHT_DESKTOP_RECORDING a folder with
 // desktop.replay and desktop.log (tests/web/desktop_recording.sh): without them the replay
 // comparisons are skipped. Prints the time to the title screen, the loading time over the slow
-// line and the tick period (over DROWNLIGHT_TICK_SECONDS of play, 4 unless set). With
+// line, the tick period and the drawing's cost a frame (over DROWNLIGHT_TICK_SECONDS of play, 4
+// unless set). With
 // SCREENSHOT_DIR, writes web-title.png, web-options.png, web-playfield.png and web-phone.png.
 import {spawnSync} from "node:child_process";
 import fs from "node:fs";
@@ -294,9 +295,15 @@ async function firstVisit() {
 
   // The tick's period over a few seconds of play (the game may end meanwhile).
   step = "ticks";
-  const gapsBefore = (await g.describe()).tickGaps.length;
+  const playing = await g.describe();
+  const gapsBefore = playing.tickGaps.length;
   await sleep(1000 * Number(process.env.DROWNLIGHT_TICK_SECONDS || 4));
-  const gaps = (await g.describe()).tickGaps.slice(gapsBefore);
+  const played = await g.describe();
+  const gaps = played.tickGaps.slice(gapsBefore);
+  const paints = played.paints - playing.paints;
+  if (paints > 0)
+    console.log(`drawing: ${((played.paintMs - playing.paintMs) / paints).toFixed(3)} ms a ` +
+                `frame over ${paints} frames (drawn and put on the canvas)`);
   if (gaps.length > 10) {
     const mean = gaps.reduce((a, b) => a + b, 0) / gaps.length;
     const deviations = gaps.map((x) => Math.abs(x - 39)).sort((a, b) => a - b);

@@ -1,6 +1,7 @@
-// Twips to window pixels. The game works in pixels of 15 twips; the desktop program magnifies
-// each game pixel into scale x scale desktop pixels so the play field stays comfortably large on
-// big desktops. Every conversion goes through here so drawing and hit tests agree.
+// Twips to window pixels. The game works in pixels of 15 twips; a backend magnifies each game
+// pixel into scale x scale pixels of the desktop (or the page) so the play field stays
+// comfortably large on big desktops. Every conversion goes through here so drawing and hit tests
+// agree, in every backend.
 #pragma once
 
 namespace drownlight {

@@ -1,4 +1,5 @@
-// The rows of a shape's form, shared by the desktop's painter and the browser's.
+// The rows of a shape's form: the spans the painter fills for a rectangle, circle or rounded
+// rectangle.
 #pragma once
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_clock.hpp"
+#include "platform/monotonic_clock.hpp"
 
 #include <cerrno>
 #include <ctime>

@@ -1,4 +1,4 @@
-#include "platform/sdl/key_repeat.hpp"
+#include "platform/key_repeat.hpp"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "platform/sdl/sdl_scale.hpp"
+#include "platform/pixel_scale.hpp"
 
 namespace drownlight {
 

@@ -1,8 +1,9 @@
-#include "platform/web/text_raster.hpp"
+#include "platform/web/stb_text_raster.hpp"
 
 #include <algorithm>
 #include <cmath>
 #include <span>
+#include <vector>
 
 #include "assets/resources.hpp"
 
@@ -17,12 +18,12 @@
 
 namespace drownlight {
 
-struct TextRaster::Face {
+struct StbTextRaster::Face {
     stbtt_fontinfo info{};
     bool ok = false;
 };
 
-struct TextRaster::Sized {
+struct StbTextRaster::Sized {
     const stbtt_fontinfo* info = nullptr;
     float scale = 0;
     int ascent = 0;  // pixels above the baseline
@@ -30,10 +31,10 @@ struct TextRaster::Sized {
     bool underline = false;
 };
 
-TextRaster::TextRaster() = default;
-TextRaster::~TextRaster() = default;
+StbTextRaster::StbTextRaster() = default;
+StbTextRaster::~StbTextRaster() = default;
 
-TextRaster::Sized* TextRaster::Get(const Font& font, int scale) {
+StbTextRaster::Sized* StbTextRaster::Get(const Font& font, int scale) {
     // The desktop's size: points at 96 pixels an inch, times the scale, as the em height.
     const int px = std::max(1, static_cast<int>(std::lround(font.points * 96.0 / 72.0 * scale)));
     const auto key =
@@ -63,7 +64,7 @@ TextRaster::Sized* TextRaster::Get(const Font& font, int scale) {
     return sized_.emplace(key, std::move(sized)).first->second.get();
 }
 
-float TextRaster::Advance(const Sized& s, const std::string& line, std::size_t i) const {
+float StbTextRaster::Advance(const Sized& s, const std::string& line, std::size_t i) const {
     // From letter i to the next: its advance and the kerning of the pair.
     const int c = static_cast<unsigned char>(line[i]);
     int advance = 0, bearing = 0;
@@ -75,14 +76,14 @@ float TextRaster::Advance(const Sized& s, const std::string& line, std::size_t i
     return x;
 }
 
-int TextRaster::LineWidth(const Sized& s, const std::string& line) const {
+int StbTextRaster::LineWidth(const Sized& s, const std::string& line) const {
     float x = 0;
     for (std::size_t i = 0; i < line.size(); ++i) x += Advance(s, line, i);
     return static_cast<int>(std::ceil(x));
 }
 
-void TextRaster::DrawLine(const Sized& s, const std::string& line, int left, int baseline,
-                          TextMask& mask) const {
+void StbTextRaster::DrawLine(const Sized& s, const std::string& line, int left, int baseline,
+                             TextMask& mask) const {
     float x = static_cast<float>(left);
     std::vector<std::uint8_t> glyph;
     for (std::size_t i = 0; i < line.size(); ++i) {
@@ -123,8 +124,8 @@ void TextRaster::DrawLine(const Sized& s, const std::string& line, int left, int
     }
 }
 
-TextMask TextRaster::Render(const std::string& caption, const Font& font, int scale, int wrapWidth,
-                            Align align) {
+TextMask StbTextRaster::Render(const std::string& caption, const Font& font, int scale,
+                               int wrapWidth, Align align) {
     TextMask mask;
     const Sized* s = Get(font, scale);
     if (!s || !s->info || caption.empty()) return mask;

@@ -1,37 +1,26 @@
-// Text for the browser's painter: captions rasterised from the embedded Liberation fonts with
+// The browser's text for the painter: captions rasterised from the embedded Liberation fonts with
 // stb_truetype into coverage masks, at the sizes the desktop's SDL_ttf uses (points at 96 dpi,
 // times the scale), single lines or wrapped to a width.
 #pragma once
 
-#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <tuple>
-#include <vector>
 
-#include "platform/element.hpp"
+#include "platform/paint/text_raster.hpp"
 
 namespace drownlight {
 
-// A caption's coverage, 0 to 255 a pixel, row by row.
-struct TextMask {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> coverage;
-};
-
-class TextRaster {
+class StbTextRaster : public TextRaster {
   public:
-    TextRaster();
-    ~TextRaster();
-    TextRaster(const TextRaster&) = delete;
-    TextRaster& operator=(const TextRaster&) = delete;
+    StbTextRaster();
+    ~StbTextRaster() override;
+    StbTextRaster(const StbTextRaster&) = delete;
+    StbTextRaster& operator=(const StbTextRaster&) = delete;
 
-    // The caption in the font at `scale`. With wrapWidth > 0 the words are broken into lines no
-    // wider than that (a longer word stands alone), each line placed by `align` in the block.
     TextMask Render(const std::string& caption, const Font& font, int scale, int wrapWidth,
-                    Align align);
+                    Align align) override;
 
   private:
     struct Face;

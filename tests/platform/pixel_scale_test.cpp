@@ -1,7 +1,7 @@
 // Twips to window pixels, and the scale the desktop program picks.
-#include <gtest/gtest.h>
+#include "platform/pixel_scale.hpp"
 
-#include "platform/sdl/sdl_scale.hpp"
+#include <gtest/gtest.h>
 
 namespace drownlight {
 namespace {

@@ -1,5 +1,6 @@
-// The monotonic clock of the desktop program, and sleeps to an absolute reading of it: a sleep
-// to a deadline does not add up the small oversleeps of relative sleeps.
+// The machine's monotonic clock, and sleeps to an absolute reading of it: a sleep to a deadline
+// does not add up the small oversleeps of relative sleeps. The desktop program's timer loop and
+// sound player count on it.
 #pragma once
 
 #include <cstdint>
