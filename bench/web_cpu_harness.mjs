@@ -5,7 +5,8 @@
 //
 // Serves PAGE_DIR on 127.0.0.1, opens it in Debian's headless chromium at 1920x1080 (scale 2,
 // as the desktop figure's Xvfb desktop), starts a game by clicks and plays it with a player at
-// the keys (an arrow key held for 200 ms every 400 ms, a volley every 2 s). Over SECONDS of play
+// the keys (an arrow key held for 200 ms every 400 ms, a volley every 2 s), looking at the game
+// every 2 s. Over SECONDS of play
 // it reads the processor time of the page's renderer process and of the GPU process from
 // chromium itself (SystemInfo.getProcessInfo), and prints each as a share of one core, per run
 // and as the median of the runs. A game lost meanwhile is started again; the time on the title
@@ -66,11 +67,9 @@ for (let run = 0; run < runs; run++) {
     async function click(d, screenName, elementName) {
       const s = shownScreen(d, screenName);
       const box = await (await page.$(`#dl-screen-${s.id}`)).boundingBox();
-      const canvasWidth = await page.$eval(`#dl-screen-${s.id}`, (c) => c.width);
-      const cssPerPixel = box.width / canvasWidth;
       const e = s.elements.find((x) => x.name === elementName);
-      await page.mouse.click(box.x + (e.left + e.width / 2) * d.scale / kTwips * cssPerPixel,
-                             box.y + (e.top + e.height / 2) * d.scale / kTwips * cssPerPixel);
+      await page.mouse.click(box.x + (e.left + e.width / 2) * d.scale / kTwips,
+                             box.y + (e.top + e.height / 2) * d.scale / kTwips);
     }
     async function startGame() {
       await click(await waitShown("UnivTS"), "UnivTS", "Begin");
@@ -97,6 +96,7 @@ for (let run = 0; run < runs; run++) {
       if (step % 5 === 4) await page.keyboard.press("Space");
       await sleep(200);
       step++;
+      if (step % 5 !== 0) continue;  // a look at the game every 2 s
       const d = await describe();
       const now = await cpu();
       if (shownScreen(d, "PlayFld")) {

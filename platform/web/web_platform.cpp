@@ -274,8 +274,8 @@ void WebPlatform::Sync(ScreenCanvas& c) {
         c.frame.assign(static_cast<std::size_t>(std::max(width, 1)) * std::max(height, 1), 0);
         c.painter->Invalidate();
     }
-    if (!c.placed || place.x != c.x || place.y != c.y || width != c.width ||
-        height != c.height || place.width != c.cssWidth || place.height != c.cssHeight) {
+    if (!c.placed || place.x != c.x || place.y != c.y || width != c.width || height != c.height ||
+        place.width != c.cssWidth || place.height != c.cssHeight) {
         c.placed = true;
         c.x = place.x;
         c.y = place.y;

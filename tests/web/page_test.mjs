@@ -133,12 +133,11 @@ function game(page, context) {
     },
     // A digest of a screen's pixels, read from its canvas (also while the page is hidden).
     frame: (d, name) => page.evaluate((id) => {
-      const c = document.getElementById(id);
-      const data = c.getContext("2d").getImageData(0, 0, c.width, c.height).data;
+      const data = Module.page.pixels(id);
       let h = 2166136261;
       for (let i = 0; i < data.length; i += 4) h = Math.imul(h ^ (data[i] | data[i + 1] << 8 | data[i + 2] << 16), 16777619);
       return h >>> 0;
-    }, `dl-screen-${g.screenOf(d, name).id}`),
+    }, g.screenOf(d, name).id),
     // Whether the screen stands still: the same pixels over a second, tried until it does (a
     // loss being played out finishes first) or `ms` have passed.
     async standsStill(d, name, ms = 15000) {
