@@ -1,11 +1,11 @@
 #include "app/command_line.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <string_view>
+
+#include "platform/system/user_folders.hpp"
 
 namespace drownlight {
 
@@ -156,7 +156,10 @@ std::string GameFolder(const char* xdgHome, const char* home, const char* belowH
 }
 
 std::string KeptGamesDir(const char* xdgDataHome, const char* home) {
-    const std::string folder = GameFolder(xdgDataHome, home, ".local/share");
+    // The system's own folder for the game's data where it names one (Windows:
+    // %LOCALAPPDATA%\Drownlight).
+    std::string folder = KnownUserFolder(UserFolder::Data);
+    if (folder.empty()) folder = GameFolder(xdgDataHome, home, ".local/share");
     return folder.empty() ? folder : folder + "/replays";
 }
 
@@ -168,14 +171,17 @@ SettingsPlaces FindSettingsPlaces(const std::string& programFolder) {
     SettingsPlaces places;
     places.programFolder = programFolder;
     places.programFolderWritable = !programFolder.empty() && PlayerMayWrite(programFolder);
-    places.userFolder = UserSettingsDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
+    // The system's own folder for them where it names one (Windows: %APPDATA%\Drownlight).
+    places.userFolder = KnownUserFolder(UserFolder::Settings);
+    if (places.userFolder.empty())
+        places.userFolder = UserSettingsDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
     return places;
 }
 
 bool PlayerMayWrite(const std::string& folder) {
     const std::string_view path = folder;
     if (path == "/usr" || path.starts_with("/usr/")) return false;
-    return ::access(folder.c_str(), W_OK) == 0;
+    return MayWriteIn(folder);
 }
 
 std::optional<std::string> SettingsDir(const CommandLine& line, const SettingsPlaces& places) {

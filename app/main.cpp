@@ -9,9 +9,11 @@
 #include "app/command_line.hpp"
 #include "app/replay_library.hpp"
 #include "app/replay_session.hpp"
+#include "platform/paths.hpp"
 #include "platform/sdl/program_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/system/standard_streams.hpp"
 
 namespace {
 
@@ -35,9 +37,9 @@ int ListKeptGames(const std::string& folder) {
 // A folder as --help shows it: whole, without "." parts.
 std::string Shown(const std::string& folder) {
     std::error_code ec;
-    const std::filesystem::path whole = std::filesystem::absolute(folder, ec);
+    const std::filesystem::path whole = std::filesystem::absolute(drownlight::PathOf(folder), ec);
     if (ec) return folder;
-    std::string text = whole.lexically_normal().string();
+    std::string text = drownlight::TextOf(whole.lexically_normal());
     if (text.size() > 1 && text.back() == '/') text.pop_back();
     return text;
 }
@@ -45,6 +47,7 @@ std::string Shown(const std::string& folder) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    drownlight::AttachStandardStreams();
     // A stop signal ends the program at any moment, from the first one on.
     drownlight::CatchStopSignals();
 

@@ -9,10 +9,12 @@
 #include "app/replay_library.hpp"
 #include "app/scenario.hpp"
 #include "platform/files.hpp"
+#include "platform/paths.hpp"
 #include "platform/replay/replay_player.hpp"
 #include "platform/replay/replay_recorder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/system/user_folders.hpp"
 
 namespace drownlight {
 

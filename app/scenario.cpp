@@ -2,11 +2,7 @@
 // scenario read one line at a time, its commands waiting in a spool until they run.
 #include "app/scenario.hpp"
 
-#include <unistd.h>
-
 #include <charconv>
-#include <filesystem>
-#include <fstream>
 #include <istream>
 #include <limits>
 #include <memory>
@@ -16,6 +12,7 @@
 #include <utility>
 
 #include "app/scenario_names.hpp"
+#include "platform/system/spool_file.hpp"
 #include "screens/decimal.hpp"
 
 namespace drownlight {
@@ -192,19 +189,7 @@ LineRead ReadLine(std::istream& in, std::string& line) {
 // temporary file, so that a long scenario costs no memory; memory only when no temporary file
 // can be made.
 std::unique_ptr<std::iostream> MakeSpool() {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
-    if (!ec) {
-        std::string path = (folder / "drownlight-sim-XXXXXX").string();
-        const int fd = ::mkstemp(path.data());
-        if (fd >= 0) {
-            ::close(fd);
-            auto file = std::make_unique<std::fstream>(
-                path, std::ios::in | std::ios::out | std::ios::trunc | std::ios::binary);
-            ::unlink(path.c_str());
-            if (*file) return file;
-        }
-    }
+    if (std::unique_ptr<std::iostream> file = OpenSpoolFile()) return file;
     return std::make_unique<std::stringstream>();
 }
 

@@ -1,14 +1,18 @@
 // drownlight-sim [SCENARIO_FILE]: runs a scenario from the file, or from standard input.
 // drownlight-sim --replay FILE [--dump-at TICK]... [--dump-each-tick]: plays a recording.
-#include <fcntl.h>
-#include <unistd.h>
-
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <streambuf>
+#include <string>
 #include <string_view>
+#include <vector>
 
-#include "app/fd_input.hpp"
 #include "app/replay_sim.hpp"
 #include "app/scenario.hpp"
+#include "platform/paths.hpp"
+#include "platform/system/arguments.hpp"
+#include "platform/system/standard_streams.hpp"
 
 namespace {
 
@@ -30,13 +34,22 @@ constexpr const char* kUsage =
     "scenario line that cannot be parsed or a recording that cannot be played; 1 for a\n"
     "file that cannot be opened, a bad command line or output that cannot be written.\n";
 
+// Input whose every read fails, as reading a folder does.
+class UnreadableInput : public std::streambuf {
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("cannot read a folder"); }
+};
+
 constexpr const char* kTryHelp = "Try 'drownlight-sim --help' for more information.";
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 2) {
-        const std::string_view arg = argv[1];
+    // The output is compared byte for byte, and a CR in a scenario line belongs to it.
+    drownlight::BinaryStandardStreams();
+    const std::vector<std::string> args = drownlight::Utf8Arguments(argc, argv);
+    if (args.size() == 1) {
+        const std::string_view arg = args[0];
         if (arg == "--help" || arg == "-h") {
             std::cout << kUsage;
             return 0;
@@ -47,33 +60,35 @@ int main(int argc, char** argv) {
         }
     }
     std::string error;
-    if (const auto replay = drownlight::ParseSimReplay({argv + 1, argv + argc}, error)) {
+    if (const auto replay = drownlight::ParseSimReplay(args, error)) {
         if (!error.empty()) {
             std::cerr << "drownlight-sim: " << error << '\n' << kTryHelp << '\n';
             return 1;
         }
         return drownlight::RunSimReplay(*replay, std::cout, std::cerr);
     }
-    if (argc > 2) {
+    if (args.size() > 1) {
         std::cerr << "drownlight-sim: one scenario file at most\n" << kTryHelp << '\n';
         return 1;
     }
-    if (argc == 2 && argv[1][0] == '-' && argv[1][1] != '\0') {
-        std::cerr << "drownlight-sim: unknown option '" << argv[1] << "'\n" << kTryHelp << '\n';
+    if (args.size() == 1 && args[0].size() > 1 && args[0][0] == '-') {
+        std::cerr << "drownlight-sim: unknown option '" << args[0] << "'\n" << kTryHelp << '\n';
         return 1;
     }
-#ifndef O_BINARY
-    constexpr int O_BINARY = 0;  // only Windows has a text mode to turn off
-#endif
-    const int fd = argc == 1 ? STDIN_FILENO : ::open(argv[1], O_RDONLY | O_BINARY);
-    if (fd < 0) {
-        std::cerr << "drownlight-sim: cannot open " << argv[1] << '\n';
-        return 1;
-    }
-    drownlight::FdInput buffer(fd);
-    std::istream scenario(&buffer);
     drownlight::ScenarioRunner runner;
-    const int status = runner.Run(scenario, std::cout, std::cerr);
-    if (fd != STDIN_FILENO) ::close(fd);
-    return status;
+    if (args.empty()) return runner.Run(std::cin, std::cout, std::cerr);
+    // A folder cannot be read as a scenario. Not every C++ library says so when it is read
+    // (libc++, the browser build's, reads a folder as an empty file): it is told here.
+    std::error_code ec;
+    if (std::filesystem::is_directory(drownlight::PathOf(args[0]), ec)) {
+        UnreadableInput folder;
+        std::istream input(&folder);
+        return runner.Run(input, std::cout, std::cerr);
+    }
+    std::ifstream file(drownlight::PathOf(args[0]), std::ios::binary);
+    if (!file) {
+        std::cerr << "drownlight-sim: cannot open " << args[0] << '\n';
+        return 1;
+    }
+    return runner.Run(file, std::cout, std::cerr);
 }

@@ -8,32 +8,19 @@
 //   timer_loop_harness [seconds=5] [interval=39]     (HARNESS_DEBUG=1 lists the late ticks)
 //
 // Needs a display, or SDL_VIDEODRIVER=dummy.
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "bench/processor_time.hpp"
 #include "bench/running_game.hpp"
 #include "game/mines.hpp"
 #include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
-
-namespace {
-
-double CpuSeconds() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    auto seconds = [](const timeval& t) {
-        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
-    };
-    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
     using namespace drownlight;
@@ -54,7 +41,7 @@ int main(int argc, char** argv) {
     std::vector<std::int64_t> ticks;
     const std::int64_t start = MonotonicNs();
     const std::int64_t end = start + static_cast<std::int64_t>(seconds * 1e9);
-    const double cpuStart = CpuSeconds();
+    const double cpuStart = bench::ProcessorSeconds();
     bool stop = false;
     platform.Run({[&] { return stop; }, [&] { return interval; },
                   [&] {
@@ -65,7 +52,7 @@ int main(int argc, char** argv) {
                       stop = ticks.back() >= end;
                   }});
     const double wall = static_cast<double>(MonotonicNs() - start) / 1e9;
-    const double cpu = CpuSeconds() - cpuStart;
+    const double cpu = bench::ProcessorSeconds() - cpuStart;
 
     std::vector<double> periods, deviations;
     for (std::size_t i = 1; i < ticks.size(); ++i) {
@@ -87,13 +74,22 @@ int main(int argc, char** argv) {
 
     // Stopped: the loop only waits for events.
     const std::int64_t idleStart = MonotonicNs();
-    const double idleCpuStart = CpuSeconds();
+    const double idleCpuStart = bench::ProcessorSeconds();
     const std::int64_t idleEnd = idleStart + 2000000000;
     game.playFld.TimerInterval = 0;
+    // A stopped loop sleeps until the display sends something: an event pushed at the end wakes
+    // it where the display stays silent (Windows).
+    std::thread waker([idleEnd] {
+        SleepUntilNs(idleEnd);
+        SDL_Event wake{};
+        wake.type = SDL_USEREVENT;
+        SDL_PushEvent(&wake);
+    });
     platform.Run({[&] { return MonotonicNs() >= idleEnd; }, [] { return 0; }, [] {}});
+    waker.join();
     // The loop checks its end between waits, at most a second apart.
     const double idleWall = static_cast<double>(MonotonicNs() - idleStart) / 1e9;
-    const double idleCpu = CpuSeconds() - idleCpuStart;
+    const double idleCpu = bench::ProcessorSeconds() - idleCpuStart;
 
     std::printf("video driver        %s, scale %d\n", SDL_GetCurrentVideoDriver(),
                 platform.Scale());

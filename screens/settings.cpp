@@ -7,6 +7,7 @@
 
 #include "game/game.hpp"
 #include "platform/files.hpp"
+#include "platform/paths.hpp"
 #include "screens/boxes.hpp"
 #include "screens/decimal.hpp"
 
@@ -42,10 +43,10 @@ bool SaveFile(const std::string& workingDir, const Settings& settings) {
     // The new file takes the old one's place in one step (platform/files.hpp), so a full disk or
     // an end of the program half way leaves the previous settings whole. A folder named for
     // the settings is made when they are first saved.
-    const fs::path folder = workingDir.empty() ? fs::path(".") : fs::path(workingDir);
+    const fs::path folder = workingDir.empty() ? fs::path(".") : PathOf(workingDir);
     std::string error;
-    return files::MakeFolder(folder.string(), error) &&
-           files::ReplaceWhole((folder / kFileName).string(), FormatSettings(settings), error);
+    return files::MakeFolder(TextOf(folder), error) &&
+           files::ReplaceWhole(TextOf(folder / kFileName), FormatSettings(settings), error);
 }
 
 }  // namespace
@@ -148,10 +149,11 @@ void LoadInVariables(Game& game, std::int16_t Cknt) {
         // The file lives in the current directory, whichever that is, unless the player
         // named a folder for it.
         std::error_code ec;
-        const fs::path folder =
-            game.settingsDir.empty() ? fs::current_path(ec) : fs::absolute(game.settingsDir, ec);
-        game.WorkingDir = ec ? std::string() : folder.string();
-        const std::string path = (fs::path(game.WorkingDir) / kFileName).string();
+        const fs::path folder = game.settingsDir.empty()
+                                    ? fs::current_path(ec)
+                                    : fs::absolute(PathOf(game.settingsDir), ec);
+        game.WorkingDir = ec ? std::string() : TextOf(folder);
+        const std::string path = TextOf(PathOf(game.WorkingDir) / kFileName);
         files::MakeWritable(path);
         return SettingsText{!ec, files::ReadBeginning(path, kSettingsReadLimit)};
     });

@@ -6,7 +6,9 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-liberation
           desktop-file-utils appstream lintian dpkg-dev debootstrap wget
           x11-apps xfonts-base openbox libxdamage-dev
           emscripten binaryen libstb-dev fonttools chromium nodejs brotli
-          clang libclang-rt-14-dev llvm-14 clang-tidy)
+          clang libclang-rt-14-dev llvm-14 clang-tidy
+          g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+          wine64 nsis icoutils zip unzip)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

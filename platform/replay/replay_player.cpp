@@ -74,7 +74,12 @@ void ReplayPlayer::ScreenUnloaded(Screen& screen) {
 }
 
 void ReplayPlayer::OnKeyDown(int virtualKey) {
-    if (virtualKey == kEscape) stopped_ = true;
+    if (virtualKey == kEscape) Stop();
+}
+
+void ReplayPlayer::Stop() {
+    stopped_ = true;
+    unseen_ = true;
 }
 
 std::string ReplayPlayer::Impossible(const replay::Event& event) const {

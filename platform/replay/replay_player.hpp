@@ -31,9 +31,11 @@ class ReplayPlayer : public ForwardingPlatform, private EventSink {
   public:
     ReplayPlayer(Platform& inner, replay::Recording recording, PlaybackOptions options = {});
 
-    // The viewer ended the playback (Escape, a close request), or Stop was called.
+    // The viewer ended the playback (Escape, a close request), or Stop was called. A handler
+    // running then (the alert after Start, a level's end) plays out unseen, at once, and the
+    // playback ends when it returns.
     bool Stopped() const { return stopped_; }
-    void Stop() { stopped_ = true; }
+    void Stop();
     // Why the recording could not be followed (empty when it could): the game asked for
     // something other than what was recorded, or was handed what the desktop could not give.
     const std::string& Fault() const { return fault_; }
@@ -71,7 +73,7 @@ class ReplayPlayer : public ForwardingPlatform, private EventSink {
     // The viewer's own input, from the inner layer.
     void OnKeyDown(int virtualKey) override;
     void OnClick(Screen&, int) override {}
-    void OnCloseRequest() override { stopped_ = true; }
+    void OnCloseRequest() override { Stop(); }
 
     // The next record's tag when it is one of these; otherwise the playback has parted from
     // the game: Fault is set and nothing more is handed over.
@@ -96,9 +98,10 @@ class ReplayPlayer : public ForwardingPlatform, private EventSink {
     bool stopped_ = false;
     bool stoppedEarly_ = false;
     std::string fault_;
-    bool unseen_ = false;          // playing the run before a game's file shows its game
-    std::int64_t unseenMs_ = 0;    // the time that passed unseen, on top of the inner clock
-    std::int64_t startMs_ = 0;     // the clock's reading at the recording's time 0
+    bool unseen_ = false;        // playing the run before a game's file shows its game, or the rest
+                                 // of a handler after the viewer stopped the playback
+    std::int64_t unseenMs_ = 0;  // the time that passed unseen, on top of the inner clock
+    std::int64_t startMs_ = 0;   // the clock's reading at the recording's time 0
     std::int64_t recordedMs_ = 0;  // the recorded time of the last tick or event
 };
 

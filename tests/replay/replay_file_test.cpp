@@ -9,6 +9,7 @@
 
 #include "app/replay_sim.hpp"
 #include "platform/replay/replay_player.hpp"
+#include "platform/timing.hpp"
 #include "tests/replay/folder.hpp"
 #include "tests/replay/long_game.hpp"
 #include "tests/replay/session.hpp"
@@ -108,6 +109,26 @@ TEST(ReplayEvents, EscapeFromThePlayerEndsThePlaybackAndOtherKeysAreIgnored) {
     EXPECT_TRUE(player.Stopped());
     EXPECT_EQ(played.tick, 2);  // the tick under way when Escape came runs to its end
     EXPECT_EQ(played.seen, std::vector<std::string>({"key 39 tick 1 pump 0"}));
+}
+
+// Escape in the middle of a long handler (the alert after Start, a level's end) does not wait
+// for its sequence: the rest of it plays out unseen, taking no time of the viewer's.
+TEST(ReplayEvents, AfterEscapeTheRunningHandlerPlaysOutAtOnce) {
+    HeadlessPlatform world;
+    ReplayRecorder recorder(world);
+    PumpLog recorded;
+    RunTicks(recorder, recorded, [&](int) {});
+
+    HeadlessPlatform live;
+    ReplayPlayer player(live, replay::Decode(recorder.FileBytes()), {.paced = true});
+    const std::int64_t before = live.clock;
+    TickDelay(player, 50);
+    EXPECT_GT(live.clock, before + 50);  // seen: the wait takes its time
+    player.Stop();
+    const std::int64_t stopped = live.clock;
+    TickDelay(player, 3000);
+    EXPECT_EQ(live.clock, stopped);
+    EXPECT_TRUE(player.Stopped());
 }
 
 TEST(ReplayFile, EveryKindOfAnswerRoundTrips) {

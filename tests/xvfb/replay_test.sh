@@ -145,13 +145,9 @@ replay)
     shown=$(wait_caption '^Drownlight - replay$') || fail "no replay window"
     timeout 5 xdotool windowfocus --sync "$shown" 2>/dev/null
     xdotool key space Left
-    played=0  # tenths of a second the whole playback took
-    for _ in $(seq 300); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
-        played=$((played + 1))
-    done
-    wait_exit
+    began=$(date +%s%N)
+    wait_exit 300
+    played=$((($(date +%s%N) - began) / 100000000))  # tenths of a second the playback took
     state_of "$work/replay.log" >"$work/replay.state"
     diff -q "$work/window.state" "$work/replay.state" >/dev/null ||
         fail "the window's playback differs: $(diff "$work/window.state" "$work/replay.state" | head -c 600)"
@@ -162,11 +158,17 @@ replay)
     [ "$played" -ge 20 ] || fail "the recording is too short to tell Escape's effect ($played tenths)"
     start_app --replay "$work/game.replay"
     shown=$(wait_caption '^Drownlight - replay$') || fail "no replay window"
-    timeout 5 xdotool windowfocus --sync "$shown" 2>/dev/null
-    xdotool key Escape
-    for _ in $(seq $((played / 2))); do
-        kill -0 "$app_pid" 2>/dev/null || break
-        sleep 0.1
+    # A key sent just as the playback replaces one window by the next is lost with the window it
+    # went to, as a player's would be: the viewer presses Escape again until the playback ends.
+    began=$(date +%s%N)
+    until ! kill -0 "$app_pid" 2>/dev/null ||
+        [ $(($(date +%s%N) - began)) -ge $((played * 50000000)) ]; do
+        shown=$(xdotool search --onlyvisible --name '^Drownlight - replay$' 2>/dev/null | head -n1)
+        if [ -n "$shown" ]; then
+            timeout 5 xdotool windowfocus --sync "$shown" 2>/dev/null
+            xdotool key Escape
+        fi
+        sleep 0.3
     done
     kill -0 "$app_pid" 2>/dev/null && fail "Escape did not end the playback"
     wait_exit
