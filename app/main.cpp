@@ -13,6 +13,7 @@
 #include "platform/sdl/program_folder.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "platform/sdl/stop_signals.hpp"
+#include "platform/sdl/test_pad.hpp"
 #include "platform/system/standard_streams.hpp"
 
 namespace {
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
                      "using scale %d\n",
                      line.scale, usable.w, usable.h, platform.Scale());
     }
+    const auto testPad = drownlight::TestPad::FromEnvironment();  // the window tests' pad
     const int status = session.Run(platform);
     return status != 0 ? status : drownlight::StopStatus();
 }

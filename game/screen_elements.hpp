@@ -63,7 +63,8 @@
 // The options screen's check boxes, Start and the alert bar; they lie in front of the keyboard
 // legend (whose names are only read by drownlight-sim, through the design), in this order.
 //   CHECK (name, dump place, caption, left, top, width, height, colour, back colour, click)
-//   BUTTON(name, caption, left, top, width, height, click)
+//   BUTTON(name, caption, left, top, width, height, click, role): the role says which key presses
+//          it (Default: Enter; Cancel: Escape)
 //   ALERT (name)
 #define DROWNLIGHT_OPTIONS_ELEMENTS(CHECK, BUTTON, ALERT)                                                                                                 \
     CHECK (Frame3,   2, "x3", 360, 4200, 495, 195, kLightCyan, kDarkGreen,  Frame3_Click)                                                /* faster x3  */ \
@@ -76,13 +77,13 @@
     CHECK (Check3,   7, "When Firing Torpedos, Stop Your Sub's Coasting",       2880, 5460, 4335, 255, kBlack,     kGrey,       nullptr) /* stop      */  \
     CHECK (Check4,   8, "Extend 'Coasting' Duration Of Your Sub",               2880, 5700, 4335, 255, kBlack,     kOrange,     nullptr) /* coast     */  \
     CHECK (Check5,   9, "Disable Vertical Centering  (Game Restart Required)", 2880, 5980, 4335, 255, kBlack,     kPeriwinkle, nullptr)  /* top       */  \
-    BUTTON(OKBtn,       ">> Start <<", 240, 5100, 1575, 375, OKBtn_Click)                                                                /* Start     */  \
+    BUTTON(OKBtn,       ">> Start <<", 240, 5100, 1575, 375, OKBtn_Click, Default)                                                       /* Start     */  \
     ALERT (GReady)                                                                                                                       /* "ALERT!"  */
 
 // The title screen's two buttons, in front of its pictures and legend, in this order.
-//   BUTTON(name, caption, left, top, width, height, click, coin pointer over it)
-#define DROWNLIGHT_TITLE_ELEMENTS(BUTTON)                                 \
-    BUTTON(Begin, ">>  Start  <<", 2223, 4257, 1815, 358, Begin_Click, 1) \
-    BUTTON(Quit,  "x",             5520, 4200,  375, 255, Quit_Click,  0)
+//   BUTTON(name, caption, left, top, width, height, click, coin pointer over it, role)
+#define DROWNLIGHT_TITLE_ELEMENTS(BUTTON)                                          \
+    BUTTON(Begin, ">>  Start  <<", 2223, 4257, 1815, 358, Begin_Click, 1, Default) \
+    BUTTON(Quit,  "x",             5520, 4200,  375, 255, Quit_Click,  0, Cancel)
 
 // clang-format on

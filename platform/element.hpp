@@ -32,6 +32,9 @@ enum class Align { Left, Center, Right };
 enum class ShapeForm { Rectangle, Circle, RoundedRectangle };
 enum class Hatch { None, DiagonalCross, DownwardDiagonal };
 enum class LineStyle { Solid, Dotted };
+// What a button is to the keyboard, as in a dialog: Enter presses the screen's default button and
+// Escape its cancel button.
+enum class ButtonRole { Plain, Default, Cancel };
 
 // Picture numbers of the resources. Icons 1 to 8 and 10 and bitmaps 11 to 15 keep the game's
 // own numbers; the pictures that only appear as design pictures get numbers above 100, which the
@@ -91,14 +94,18 @@ struct ElementLook {
     Color FillColor{0, 0, 0};
     Hatch HatchPattern = Hatch::None;
     Color HatchColor{0, 0, 0};
+    // Buttons and check boxes: the keyboard focus is here and shown (a dotted frame around the
+    // caption). Set by the window layer, never by the game.
+    bool Focused = false;
 
     friend bool operator==(const ElementLook&, const ElementLook&) = default;
 };
 
 struct Element : ElementLook {
-    std::string Name;              // the game's own name, "Aster1(3)", "ScoreLbl", "Check5"
-    bool PointerOver = false;      // buttons: show the coin pointer while the mouse is over
-    ClickHandler Click = nullptr;  // buttons and check boxes
+    std::string Name;                     // the game's own name, "Aster1(3)", "ScoreLbl", "Check5"
+    bool PointerOver = false;             // buttons: show the coin pointer while the mouse is over
+    ButtonRole Role = ButtonRole::Plain;  // buttons
+    ClickHandler Click = nullptr;         // buttons and check boxes
 };
 
 // An element of that kind in its box; the caller sets the rest of its look.

@@ -203,11 +203,12 @@ Element Decoration(const SpriteRow& row) {
 }
 
 Element Button(const char* name, const char* caption, int left, int top, int width, int height,
-               ClickHandler click) {
+               ClickHandler click, ButtonRole role) {
     Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
     e.Caption = caption;
     e.TextFont = Font{FontFace::Sans, 8.25, false, false, false};
     e.Click = click;
+    e.Role = role;
     return e;
 }
 
@@ -254,8 +255,8 @@ void OptionsDesign(Screen& s) {
         // clang-format off
 #define CHECK(name, place, caption, left, top, width, height, color, back, click) \
     v.push_back(CheckBox(#name, caption, left, top, width, height, color, back, click));
-#define BUTTON(name, caption, left, top, width, height, click) \
-    v.push_back(Button(#name, caption, left, top, width, height, click));
+#define BUTTON(name, caption, left, top, width, height, click, role) \
+    v.push_back(Button(#name, caption, left, top, width, height, click, ButtonRole::role));
 #define ALERT(name) v.push_back(Alert(#name));
     DROWNLIGHT_OPTIONS_ELEMENTS(CHECK, BUTTON, ALERT)
 #undef CHECK

@@ -82,12 +82,13 @@ Element Layer(const TitleRow& row) {
 
 // A button; `coin` shows the coin pointer while the mouse is over it.
 Element Button(const char* name, const char* caption, int left, int top, int width, int height,
-               ClickHandler click, bool coin) {
+               ClickHandler click, bool coin, ButtonRole role) {
     Element e = MakeElement(name, ElementKind::Button, left, top, width, height);
     e.Caption = caption;
     e.TextFont = Font{FontFace::Serif, 9.75, false, false, false};
     e.Click = click;
     e.PointerOver = coin;
+    e.Role = role;
     return e;
 }
 
@@ -106,8 +107,9 @@ void TitleDesign(Screen& s) {
     for (const TitleRow& row : kFrontLayers) s.Elements.push_back(Layer(row));
 
         // clang-format off
-#define BUTTON(name, caption, left, top, width, height, click, coin) \
-    s.Elements.push_back(Button(#name, caption, left, top, width, height, click, coin));
+#define BUTTON(name, caption, left, top, width, height, click, coin, role) \
+    s.Elements.push_back(                                                  \
+        Button(#name, caption, left, top, width, height, click, coin, ButtonRole::role));
     DROWNLIGHT_TITLE_ELEMENTS(BUTTON)
 #undef BUTTON
     // clang-format on

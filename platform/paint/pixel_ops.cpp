@@ -55,6 +55,17 @@ void PixelWriter::Frame(const PixelBox& r, Color color, int t) {
     Fill(PixelBox{r.x + r.w - t, r.y + t, t, r.h - 2 * t}, color);
 }
 
+void PixelWriter::DottedFrame(const PixelBox& r, Color color, int u) {
+    for (int x = 0; x < r.w; x += 2 * u) {
+        Fill(PixelBox{r.x + x, r.y, u, u}, color);
+        Fill(PixelBox{r.x + x, r.y + r.h - u, u, u}, color);
+    }
+    for (int y = 2 * u; y < r.h - u; y += 2 * u) {
+        Fill(PixelBox{r.x, r.y + y, u, u}, color);
+        Fill(PixelBox{r.x + r.w - u, r.y + y, u, u}, color);
+    }
+}
+
 void PixelWriter::Picture(const NativePicture& picture, const PixelBox& box) {
     const PixelBox area = Intersect(box, clip_);
     if (area.Empty() || picture.Missing()) return;

@@ -41,6 +41,8 @@ class PixelWriter {
     void Fill(const PixelBox& box, Color color);
     // The four sides of a box, `thickness` pixels wide, inside it.
     void Frame(const PixelBox& box, Color color, int thickness);
+    // The same one `unit` wide and dotted: every other unit along each side, from the corners.
+    void DottedFrame(const PixelBox& box, Color color, int unit);
     // The picture enlarged (or shrunk) to fill the box, each pixel of the box taking the picture's
     // pixel under its top left corner; masked pixels show what lies beneath.
     void Picture(const NativePicture& picture, const PixelBox& box);

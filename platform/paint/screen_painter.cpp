@@ -398,6 +398,7 @@ void ScreenPainter::DrawCheckBox(const Element& e, int index) {
     }
     DrawText(index, TextLook{e.Caption, e.TextFont, 0, Align::Left}, e.ForeColor, CaptionBox(e),
              true);
+    DrawFocus(e);
 }
 
 void ScreenPainter::DrawButton(const Element& e, int index) {
@@ -414,6 +415,22 @@ void ScreenPainter::DrawButton(const Element& e, int index) {
     out_.Fill(PixelBox{box.x + box.w - 2 * u, box.y + u, u, box.h - 2 * u}, kShadow);
     DrawText(index, TextLook{e.Caption, e.TextFont, 0, Align::Center}, e.ForeColor, CaptionBox(e),
              true);
+    DrawFocus(e);
+}
+
+void ScreenPainter::DrawFocus(const Element& e) {
+    if (!e.Focused) return;
+    PixelBox ring = CaptionBox(e);
+    const int u = scale_.scale;
+    if (e.Kind == ElementKind::CheckBox) {
+        // From half way into the gap after the square.
+        const int gap = scale_.Game(kCheckGap / 2);
+        ring = PixelBox{ring.x - gap, ring.y, ring.w + gap, ring.h};
+    } else {
+        ring = PixelBox{ring.x + u, ring.y + u, ring.w - 2 * u, ring.h - 2 * u};  // inside the face
+    }
+    // In the caption's colour, which stands out from the control's own.
+    out_.DottedFrame(ring, e.ForeColor, u);
 }
 
 }  // namespace drownlight

@@ -9,8 +9,8 @@
 // so no enlarged copy of a picture is ever held; a picture no shown element uses any more is let
 // go. Text comes from a TextRaster as coverage masks, made once per caption (or look) change.
 //
-// Buttons and check boxes draw their caption inside their own box (CaptionBox), the place where
-// a control's keyboard focus mark would go: a look property that shows it is redrawn like any
+// Buttons and check boxes draw their caption inside their own box (CaptionBox); a focused one
+// (its Focused look, set by the window layer) has a dotted frame around it, drawn again like any
 // other change of look.
 #pragma once
 
@@ -93,6 +93,8 @@ class ScreenPainter {
     PixelBox CheckMark(const PixelBox& box) const;
     // Where a button's or check box's caption is drawn.
     PixelBox CaptionBox(const Element& element) const;
+    // The keyboard focus of a focused button or check box: a dotted frame around its caption.
+    void DrawFocus(const Element& element);
 
     PixelScale scale_;
     TextRaster& text_;

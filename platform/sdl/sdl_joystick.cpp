@@ -75,6 +75,36 @@ void ReadRaw(SDL_Joystick* stick, JoystickReading& reading) {
     reading.buttons = word;
 }
 
+void ReadControllerPad(SDL_GameController* pad, PadReading& reading) {
+    auto down = [&](SDL_GameControllerButton b) {
+        return SDL_GameControllerGetButton(pad, b) != 0;
+    };
+    reading.x = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTX);
+    reading.y = SDL_GameControllerGetAxis(pad, SDL_CONTROLLER_AXIS_LEFTY);
+    reading.up = down(SDL_CONTROLLER_BUTTON_DPAD_UP);
+    reading.down = down(SDL_CONTROLLER_BUTTON_DPAD_DOWN);
+    reading.left = down(SDL_CONTROLLER_BUTTON_DPAD_LEFT);
+    reading.right = down(SDL_CONTROLLER_BUTTON_DPAD_RIGHT);
+    reading.a = down(SDL_CONTROLLER_BUTTON_A);
+    reading.b = down(SDL_CONTROLLER_BUTTON_B);
+    reading.start = down(SDL_CONTROLLER_BUTTON_START);
+    reading.back = down(SDL_CONTROLLER_BUTTON_BACK);
+}
+
+void ReadRawPad(SDL_Joystick* stick, PadReading& reading) {
+    const int axes = SDL_JoystickNumAxes(stick);
+    reading.x = axes > 0 ? SDL_JoystickGetAxis(stick, 0) : 0;
+    reading.y = axes > 1 ? SDL_JoystickGetAxis(stick, 1) : 0;
+    const Uint8 hat = SDL_JoystickNumHats(stick) > 0 ? SDL_JoystickGetHat(stick, 0) : 0;
+    reading.up = (hat & SDL_HAT_UP) != 0;
+    reading.down = (hat & SDL_HAT_DOWN) != 0;
+    reading.left = (hat & SDL_HAT_LEFT) != 0;
+    reading.right = (hat & SDL_HAT_RIGHT) != 0;
+    const int buttons = SDL_JoystickNumButtons(stick);
+    reading.a = buttons > 0 && SDL_JoystickGetButton(stick, 0) != 0;
+    reading.b = buttons > 1 && SDL_JoystickGetButton(stick, 1) != 0;
+}
+
 }  // namespace
 
 struct SdlJoystickDevice::Impl {
@@ -137,9 +167,14 @@ bool SdlJoystickDevice::Present(int id) {
     return true;
 }
 
-bool SdlJoystickDevice::Read(int id, JoystickReading& reading) {
+bool SdlJoystickDevice::Update(int id) {
     if (!impl_ || !impl_->stick || id != impl_->id || !SDL_WasInit(SDL_INIT_JOYSTICK)) return false;
     UpdateDevices();
+    return true;
+}
+
+bool SdlJoystickDevice::Read(int id, JoystickReading& reading) {
+    if (!Update(id)) return false;
     reading = JoystickReading{};
     // Unplugged since it was found: at rest, no button down, until the next look finds it.
     if (!SDL_JoystickGetAttached(impl_->stick)) return true;
@@ -147,6 +182,17 @@ bool SdlJoystickDevice::Read(int id, JoystickReading& reading) {
         ReadController(impl_->pad, reading);
     } else {
         ReadRaw(impl_->stick, reading);
+    }
+    return true;
+}
+
+bool SdlJoystickDevice::ReadPad(int id, PadReading& reading) {
+    if (!Update(id) || !SDL_JoystickGetAttached(impl_->stick)) return false;
+    reading = PadReading{};
+    if (impl_->pad) {
+        ReadControllerPad(impl_->pad, reading);
+    } else {
+        ReadRawPad(impl_->stick, reading);
     }
     return true;
 }

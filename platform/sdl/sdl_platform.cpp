@@ -122,6 +122,7 @@ SdlPlatform::~SdlPlatform() {
 void SdlPlatform::Close() {
     windows_.clear();
     joystick_.reset();
+    menus_.reset();
     sound_.reset();
     text_.reset();
     if (coinCursor_) SDL_FreeCursor(coinCursor_);
@@ -191,6 +192,7 @@ bool SdlPlatform::Open(std::string& error) {
     text_ = std::make_unique<SdlTextRaster>();
     sound_ = std::make_unique<SdlSound>();
     joystick_ = std::make_unique<SdlJoystickDevice>();
+    menus_ = std::make_unique<SdlMenuInput>();
     icon_ = PictureSurface(pictures::Emblem);
     if (SDL_Surface* coin = PictureSurface(pictures::CoinPointer)) {
         // The coin's hot spot is its centre: the coin goes into the slot.
@@ -248,6 +250,7 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
     clicks_.Forget(screen);
+    if (menus_) menus_->Forget(screen);
     windows_.erase(&screen);
     ReturnFreedMemory();
 }
@@ -279,6 +282,7 @@ void SdlPlatform::Sync(ScreenWindow& w) {
             Show(w);
             w.fresh = true;
         } else {
+            if (menus_) menus_->Forget(*w.screen);
             SDL_HideWindow(w.window);
             Shrink(w);
         }
@@ -517,9 +521,15 @@ void SdlPlatform::HandleKey(const SDL_KeyboardEvent& key, bool down) {
         repeat_.Release(code);
         return;
     }
-    // Keys are the shown play field's; the other screens take none (unless a playback asked for
-    // all). A key that reaches a window its screen has just hidden goes nowhere.
-    if (!keysFromEveryWindow_ && !IsShownPlayField(FindWindow(key.windowID))) return;
+    // Keys are the shown play field's (all of them during a playback); the title and options
+    // screens take theirs as a dialog does. A key that reaches a window its screen has just
+    // hidden goes nowhere.
+    ScreenWindow* w = FindWindow(key.windowID);
+    if (!keysFromEveryWindow_ && !IsShownPlayField(w)) {
+        if (w && !IsPlayField(w) && w->screen->Visible && menus_)
+            menus_->Key(*w->screen, code, key, sink_);
+        return;
+    }
     if (key.repeat) {
         // The desktop's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(code);
@@ -557,6 +567,7 @@ void SdlPlatform::HandleMouse(const SDL_Event& event) {
         }
         case SDL_MOUSEBUTTONDOWN:
             clicks_.Press(screen, hit);
+            if (!IsPlayField(w) && menus_) menus_->PointerDown(screen, hit);
             break;
         case SDL_MOUSEBUTTONUP:
             if (const int clicked = clicks_.Release(screen, hit); clicked >= 0 && sink_)
@@ -686,9 +697,21 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
     if (DrainEvents()) PaintAll();
 }
 
+std::int64_t SdlPlatform::ReadMenuPad() {
+    if (!menus_ || keysFromEveryWindow_) return -1;
+    SDL_Window* focus = SDL_GetKeyboardFocus();
+    ScreenWindow* w = focus ? FindWindow(SDL_GetWindowID(focus)) : nullptr;
+    Screen* screen = w && w->shown && !IsPlayField(w) ? w->screen : nullptr;
+    const std::int64_t next = menus_->ReadPad(screen, MonotonicNs(), sink_);
+    if (screen) PaintAll();  // what the pad moved or pressed
+    return next;
+}
+
 void SdlPlatform::Run(const LoopHooks& hooks) {
     std::int64_t next = -1;  // the timer's next deadline, ns; -1 while it is stopped
     int running = 0;         // the interval it runs at
+    // When to read the pad for the title or options screen; -1: look at every turn of the loop.
+    std::int64_t padNext = -1;
     PaintAll();
     ReturnFreedMemory();  // what making the first screens took and let go
     while (!hooks.finished()) {
@@ -713,10 +736,16 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
+        if (padNext < 0 || MonotonicNs() >= padNext) {
+            padNext = ReadMenuPad();
+            if (hooks.finished()) break;
+        }
+
         std::int64_t deadline = next;
         auto wakeAt = [&deadline](std::int64_t ns) {
             if (ns >= 0) deadline = deadline < 0 ? ns : std::min(deadline, ns);
         };
+        wakeAt(padNext);
         if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0)
             wakeAt(repeatMs * 1000000);
         // With no game running the sound device is closed once silent, so that its thread
@@ -745,6 +774,8 @@ void SdlPlatform::MessageBox(const std::string& title, const std::string& text) 
     const std::string caption = title.empty() ? caption_ : title;
     const UninterruptibleWait box;  // a stop signal meanwhile ends the program, box and all
     const MessageBoxWatch watch(caption);
+    // A, B, Start or Back on the pad answer it as Enter does.
+    const auto pad = menus_ ? menus_->AnswerBoxWithPad([&watch] { watch.Answer(); }) : nullptr;
     // A box taken down by a stop signal is no failure to show it; one that another program
     // destroyed counts as answered.
     if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),

@@ -31,6 +31,7 @@
 #include "platform/pixel_scale.hpp"
 #include "platform/platform.hpp"
 #include "platform/sdl/sdl_joystick.hpp"
+#include "platform/sdl/sdl_menu_input.hpp"
 #include "platform/sdl/sdl_sound.hpp"
 #include "platform/sdl/sdl_text_raster.hpp"
 
@@ -107,6 +108,8 @@ class SdlPlatform : public Platform {
     const std::vector<PixelBox>* LastDrawn(const Screen& screen) const;
     // Whether drawing goes through an accelerated renderer (only when SDL_RENDER_DRIVER asks).
     bool Accelerated() const { return accelerated_; }
+    // The title and options screens' keyboard and pad focus (nullptr before Open).
+    const SdlMenuInput* Menus() const { return menus_.get(); }
 
   private:
     struct ScreenWindow {
@@ -156,6 +159,9 @@ class SdlPlatform : public Platform {
     // The topmost shown button or check box under a point of the window, or -1.
     int HitTest(const ScreenWindow& window, int x, int y) const;
     void KeepJoystickEventsOff();
+    // Reads the pad for the title or options screen that has the keyboard; returns when to read
+    // it next (a MonotonicNs reading), or -1.
+    std::int64_t ReadMenuPad();
 
     SdlOptions options_;
     std::string caption_ = "Drownlight";
@@ -175,6 +181,7 @@ class SdlPlatform : public Platform {
     std::unique_ptr<SdlTextRaster> text_;
     std::unique_ptr<SdlSound> sound_;
     std::unique_ptr<SdlJoystickDevice> joystick_;
+    std::unique_ptr<SdlMenuInput> menus_;
     std::map<const Screen*, std::unique_ptr<ScreenWindow>> windows_;
     KeyRepeat repeat_;
     std::mt19937 generator_;

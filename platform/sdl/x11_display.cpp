@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
+#include <X11/keysym.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -59,6 +60,8 @@ struct Xlib {
     decltype(&XSync) Sync;
     decltype(&XGetInputFocus) GetInputFocus;
     decltype(&XSetInputFocus) SetInputFocus;
+    decltype(&XSendEvent) SendEvent;
+    decltype(&XKeysymToKeycode) KeysymToKeycode;
 };
 
 const Xlib* LoadedXlib() {
@@ -78,7 +81,8 @@ const Xlib* LoadedXlib() {
             find(x.DeleteProperty, "XDeleteProperty") && find(x.Free, "XFree") &&
             find(x.SelectInput, "XSelectInput") && find(x.Pending, "XPending") &&
             find(x.NextEvent, "XNextEvent") && find(x.Sync, "XSync") &&
-            find(x.GetInputFocus, "XGetInputFocus") && find(x.SetInputFocus, "XSetInputFocus");
+            find(x.GetInputFocus, "XGetInputFocus") && find(x.SetInputFocus, "XSetInputFocus") &&
+            find(x.SendEvent, "XSendEvent") && find(x.KeysymToKeycode, "XKeysymToKeycode");
         ::dlclose(xlib);  // SDL still holds it
         return all ? &x : nullptr;
     }();
@@ -230,9 +234,13 @@ struct MessageBoxWatch::Watch {
     std::string caption;
     Atom name = None, utf8 = None, type = None, dialog = None;
     Window box = None;
-    int stop[2] = {-1, -1};
+    int stop[2] = {-1, -1};  // a byte: kStop ends the watch, kAnswer answers the box
     std::atomic<bool> destroyed{false};
+    bool answer = false;  // asked to answer the box, which is not found yet
     std::thread thread;
+
+    static constexpr char kStop = 1;
+    static constexpr char kAnswer = 2;
 
     // Whether a window is SDL's box: a dialog with the box's caption.
     bool IsBox(Window window) {
@@ -265,6 +273,22 @@ struct MessageBoxWatch::Watch {
         }
     }
 
+    // Enter pressed and let go on the box, as SDL's box takes it from the keyboard.
+    void PressEnter() {
+        XEvent event{};
+        XKeyEvent& key = event.xkey;
+        key.display = display;
+        key.window = box;
+        key.root = DefaultRootWindow(display);
+        key.same_screen = True;
+        key.keycode = x->KeysymToKeycode(display, XK_Return);
+        key.type = KeyPress;
+        x->SendEvent(display, box, False, KeyPressMask, &event);
+        key.type = KeyRelease;
+        x->SendEvent(display, box, False, KeyReleaseMask, &event);
+        x->Sync(display, False);
+    }
+
     void Run() {
         pollfd fds[2] = {{ConnectionNumber(display), POLLIN, 0}, {stop[0], POLLIN, 0}};
         while (!destroyed) {
@@ -274,9 +298,17 @@ struct MessageBoxWatch::Watch {
                 Take(event);
             }
             if (destroyed) return;
+            if (answer && box != None) {
+                answer = false;
+                PressEnter();
+            }
             fds[0].revents = fds[1].revents = 0;
             if (::poll(fds, 2, -1) < 0 && errno != EINTR) return;
-            if (fds[1].revents != 0) return;  // the box has returned
+            if (fds[1].revents != 0) {
+                char byte = kStop;
+                if (::read(stop[0], &byte, 1) != 1 || byte == kStop) return;  // the box returned
+                answer = true;
+            }
         }
     }
 };
@@ -309,12 +341,18 @@ MessageBoxWatch::MessageBoxWatch(const std::string& caption) {
 
 MessageBoxWatch::~MessageBoxWatch() {
     if (!watch_) return;
-    const char byte = 1;
+    const char byte = Watch::kStop;
     [[maybe_unused]] const ssize_t n = ::write(watch_->stop[1], &byte, 1);
     watch_->thread.join();
     watch_->x->CloseDisplay(watch_->display);
     ::close(watch_->stop[0]);
     ::close(watch_->stop[1]);
+}
+
+void MessageBoxWatch::Answer() const {
+    if (!watch_) return;
+    const char byte = Watch::kAnswer;
+    [[maybe_unused]] const ssize_t n = ::write(watch_->stop[1], &byte, 1);
 }
 
 bool MessageBoxWatch::Destroyed() const {

@@ -48,7 +48,8 @@ void AskFocusWhenShown(SDL_Window* window, bool focus);
 
 // Watches while SDL's message box is up. On X, SDL shows the box from a helper process that
 // would wait for ever once another program destroyed the box (xdotool windowclose, xkill): the
-// watch then ends the helper, and the box counts as answered. Off X it watches nothing.
+// watch then ends the helper, and the box counts as answered. It also answers the box for the
+// game pad, with Enter. Off X it watches nothing.
 class MessageBoxWatch {
   public:
     // Starts watching for a box with this caption, before the box is made.
@@ -57,6 +58,8 @@ class MessageBoxWatch {
     MessageBoxWatch(const MessageBoxWatch&) = delete;
     MessageBoxWatch& operator=(const MessageBoxWatch&) = delete;
 
+    // Presses Enter on the box (as soon as it is there), from any thread.
+    void Answer() const;
     // The box was destroyed (and its helper ended). Read once SDL's box has returned.
     bool Destroyed() const;
 

@@ -29,6 +29,8 @@ MessageBoxWatch::MessageBoxWatch(const std::string&) {}
 
 MessageBoxWatch::~MessageBoxWatch() = default;
 
+void MessageBoxWatch::Answer() const {}
+
 bool MessageBoxWatch::Destroyed() const {
     return false;
 }

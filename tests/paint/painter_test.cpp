@@ -90,6 +90,50 @@ TEST_P(PainterTest, PicturesAreHeldAtTheirOwnSize) {
     EXPECT_EQ(canvas.Painter().PictureCount(), 2u);
 }
 
+// The keyboard focus: a dotted frame in the caption's colour, every other game pixel from the
+// corners, inside a button's face (one game pixel in from its caption's box) and around a check
+// box's caption from half way into the gap after the square. None without the focus.
+TEST_P(PainterTest, AFocusedControlShowsADottedFrameAroundItsCaption) {
+    Canvas canvas(498 * scale(), 376 * scale(), scale(), text);
+    const int u = scale();
+    struct Case {
+        ElementKind kind;
+        int left, top, width, height;  // twips
+        PixelBox frame;                // game pixels
+        int dots;
+    };
+    const Case cases[] = {
+        // 100 x 30 at (200, 200): the face from (202, 202), the frame from (203, 203).
+        {ElementKind::Button, 3000, 3000, 1500, 450, {203, 203, 94, 24}, 47 * 2 + 11 * 2},
+        // 33 x 13 at (24, 280): the square from x 25, 13 wide, the caption from x 42.
+        {ElementKind::CheckBox, 360, 4200, 495, 195, {40, 280, 17, 13}, 9 * 2 + 5 * 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind == ElementKind::Button ? "button" : "check box");
+        Screen s = Field();
+        Element control = MakeElement("Control", c.kind, c.left, c.top, c.width, c.height);
+        control.ForeColor = kRed;  // no caption: the frame is all that is red
+        s.Elements.push_back(control);
+        canvas.Painter().Invalidate();
+        canvas.Paint(s);
+        EXPECT_EQ(canvas.Count(0, 0, 498 * u, 376 * u, kRed), 0);
+        s.Elements[0].Focused = true;
+        canvas.Paint(s);
+        EXPECT_EQ(canvas.Count(0, 0, 498 * u, 376 * u, kRed), c.dots * u * u);
+        const PixelBox f{c.frame.x * u, c.frame.y * u, c.frame.w * u, c.frame.h * u};
+        EXPECT_EQ(canvas.At(f.x, f.y), kRed);
+        EXPECT_NE(canvas.At(f.x + u, f.y), kRed);
+        EXPECT_EQ(canvas.At(f.x + 2 * u, f.y + u - 1), kRed);
+        EXPECT_NE(canvas.At(f.x - 1, f.y), kRed);
+        EXPECT_NE(canvas.At(f.x, f.y - 1), kRed);
+        EXPECT_EQ(canvas.At(f.x, f.y + f.h - 1), kRed);
+        EXPECT_EQ(canvas.At(f.x + f.w - u, f.y + 2 * u), kRed);
+        s.Elements[0].Focused = false;
+        canvas.Paint(s);
+        EXPECT_EQ(canvas.Count(0, 0, 498 * u, 376 * u, kRed), 0);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Scales, PainterTest, ::testing::Values(1, 2, 3));
 
 class PainterOneTest : public ::testing::Test {
@@ -391,6 +435,7 @@ TEST_F(PainterOneTest, EveryChangeOfLookIsDrawn) {
         {"FillColor", &shape, [](Element& e) { e.FillColor = kRed; }},
         {"HatchPattern", &shape, [](Element& e) { e.HatchPattern = Hatch::DiagonalCross; }},
         {"HatchColor", &shape, [](Element& e) { e.HatchColor = kRed; }},
+        {"Focused", &box, [](Element& e) { e.Focused = true; }},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -400,9 +445,10 @@ TEST_F(PainterOneTest, EveryChangeOfLookIsDrawn) {
         canvas.Paint(s);
         row.change(s.Elements[0]);
         EXPECT_FALSE(canvas.Paint(s).empty());
-        // A name, a handler and the pointer's look are no part of the picture.
+        // A name, a handler, the pointer's look and a button's role are no part of the picture.
         s.Elements[0].Name = "Other";
         s.Elements[0].PointerOver = !s.Elements[0].PointerOver;
+        s.Elements[0].Role = ButtonRole::Default;
         EXPECT_TRUE(canvas.Paint(s).empty());
     }
 }

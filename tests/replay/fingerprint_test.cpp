@@ -34,6 +34,9 @@ constexpr NotRules kNotRules[] = {
      "what the backends make of the mouse: the clicks they hand over are recorded"},
     {"platform/key_repeat.",
      "the backends' repeat of held keys: the keys they hand over are recorded"},
+    {"platform/menu_",
+     "what the backends make of keys and pads on the title and options screens: the clicks they "
+     "hand over are recorded"},
     {"platform/monotonic_clock.", "the backends' clock: the readings the game takes are recorded"},
     {"platform/monotonic_clock_windows.", "the clock's Windows branch, recorded alike"},
     {"platform/pixel_scale.", "twips to pixels, for drawing and the mouse"},

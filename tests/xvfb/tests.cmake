@@ -32,3 +32,16 @@ foreach(case_name replay crash kept signal msgbox)
                    $<TARGET_FILE:drownlight-sim>)
   set_tests_properties(${test_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 endforeach()
+
+# The title and options screens with the keyboard alone and with a game pad (the program's test
+# pad), and the focus frame.
+foreach(case_name keys pad msgbox-pad focus)
+  add_test(NAME xvfb.menu-${case_name}
+           COMMAND ${CMAKE_CURRENT_LIST_DIR}/menu_test.sh $<TARGET_FILE:drownlight> ${case_name}
+                   $<TARGET_FILE:drownlight-sim>)
+  set_tests_properties(xvfb.menu-${case_name} PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
+  if(X11_FOUND)
+    set_property(TEST xvfb.menu-${case_name} APPEND PROPERTY ENVIRONMENT
+                 "WINDOW_PIXEL=$<TARGET_FILE:window_pixel>")
+  endif()
+endforeach()

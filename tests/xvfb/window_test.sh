@@ -34,16 +34,6 @@ quiet() {
     return 0
 }
 
-# Waits for SDL's message box, shown by a helper process of the program: their ids in `box_id`
-# and `box_pid`. The box has the game's caption but not the class of the game's own windows.
-wait_message_box() {
-    wait_for 30 message_box_shown || fail "no message box"
-}
-message_box_shown() {
-    box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
-    box_id=$(xwininfo -root -tree | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
-    [ -n "$box_pid" ] && [ -n "$box_id" ] && xwininfo -id "$box_id" | grep -q IsViewable
-}
 # Another program's window appears (its process in `other`, its window in `other_id`) and, but
 # with `later`, takes the focus.
 another_program() {
@@ -204,8 +194,9 @@ title)
     [ -n "$class" ] || fail "no StartupWMClass in the menu entry"
     xprop -id "$title" WM_CLASS | grep -q "= \"$class\", \"$class\"$" ||
         fail "the windows' class is not $class: $(xprop -id "$title" WM_CLASS)"
-    # Keys on the title screen are nobody's; the exit button ends the program.
-    xdotool key --window "$title" space Left Escape
+    # Keys that are not a dialog's press nothing on the title screen (a move of the focus
+    # neither: tests/xvfb/menu_test.sh has the dialog's keys); the exit button ends the program.
+    xdotool key --window "$title" a F1 p Left
     sleep 0.3
     kill -0 "$app_pid" 2>/dev/null || fail "the program died on keys"
     click "$title" 380 288  # the "x" button at (5520, 4200) twips

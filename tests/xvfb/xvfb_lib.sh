@@ -159,6 +159,17 @@ wait_exit() {
     [ "$status" -eq "$expected" ] || fail "the program ended with status $status"
 }
 
+# Waits for SDL's message box, shown by a helper process of the program: their ids in `box_id`
+# and `box_pid`. The box has the game's caption but not the class of the game's own windows.
+wait_message_box() {
+    wait_for 30 message_box_shown || fail "no message box"
+}
+message_box_shown() {
+    box_pid=$(ps -o pid= --ppid "$app_pid" | tr -d ' ')
+    box_id=$(xwininfo -root -tree | awk '/"Drownlight": \(\)/ {print $1}' | head -n1)
+    [ -n "$box_pid" ] && [ -n "$box_id" ] && xwininfo -id "$box_id" | grep -q IsViewable
+}
+
 # The title window is shown, with its caption; its id in `title`.
 to_title() {
     title=$(wait_window 401x428) || fail "no title window"
