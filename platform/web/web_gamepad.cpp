@@ -19,7 +19,7 @@ constexpr double kTriggerDown = 0.5;
 // clang-format off
 enum StandardButton {
     kA = 0, kB, kX, kY, kLeftShoulder, kRightShoulder, kLeftTrigger, kRightTrigger,
-    kUp = 12, kDown, kLeft, kRight,
+    kBack = 8, kStart, kUp = 12, kDown, kLeft, kRight,
 };
 // clang-format on
 
@@ -36,10 +36,15 @@ constexpr struct {
 };
 // clang-format on
 
-std::int32_t Axis(double value) {
+// An axis in the desktop's units, as the device gives it.
+std::int32_t RawAxis(double value) {
     const double clamped = std::clamp(std::isfinite(value) ? value : 0.0, -1.0, 1.0);
-    const auto axis = static_cast<std::int32_t>(
+    return static_cast<std::int32_t>(
         std::lround(clamped < 0 ? clamped * -kFullLeft : clamped * kFullRight));
+}
+
+std::int32_t Axis(double value) {
+    const std::int32_t axis = RawAxis(value);
     return std::abs(axis) <= kDeadZone ? 0 : axis;
 }
 
@@ -69,6 +74,23 @@ JoystickReading GameReading(const GamepadSnapshot& pad) {
     reading.y = Fold(reading.y, Held(pad, kUp), Held(pad, kDown));
     for (const auto& b : kButtonBits)
         if (Held(pad, b.pad)) reading.buttons |= 1u << b.bit;
+    return reading;
+}
+
+PadReading MenuReading(const GamepadSnapshot& pad) {
+    PadReading reading;
+    // The menus have their own thresholds for the stick (MenuPad).
+    reading.x = RawAxis(pad.axes[0]);
+    reading.y = RawAxis(pad.axes[1]);
+    reading.a = Held(pad, kA);
+    reading.b = Held(pad, kB);
+    if (!pad.standard) return reading;
+    reading.up = Held(pad, kUp);
+    reading.down = Held(pad, kDown);
+    reading.left = Held(pad, kLeft);
+    reading.right = Held(pad, kRight);
+    reading.start = Held(pad, kStart);
+    reading.back = Held(pad, kBack);
     return reading;
 }
 

@@ -71,6 +71,10 @@ namespace {
 
 constexpr const char* kPlayField = "PlayFld";
 constexpr const char* kSettingsFile = "CFG.INI";
+// The menus' pad: while one is found it is read this often; without one, looked for this often
+// (as on the desktop).
+constexpr double kPadReadMs = 20;
+constexpr double kPadLookMs = 1000;
 // How many tick gaps Describe reports.
 constexpr std::size_t kTickGapsKept = 2000;
 
@@ -95,10 +99,15 @@ int VirtualKey(const EmscriptenKeyboardEvent& key) {
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
     if (!g_platform || key->keyCode == 0) return EM_FALSE;
     const int code = VirtualKey(*key);
+    const bool browsers = key->ctrlKey || key->altKey || key->metaKey;
     g_platform->Queue(
         {type == EMSCRIPTEN_EVENT_KEYDOWN ? WebPlatform::Event::KeyDown : WebPlatform::Event::KeyUp,
-         -1, code, 0, key->repeat != 0});
-    return g_platform->KeysToGame() && GameKey(code) ? EM_TRUE : EM_FALSE;
+         -1, code, 0, key->repeat != 0, key->shiftKey != 0, browsers});
+    // The game's keys, and the menus' keys on the title and options screens, are kept from the
+    // browser (no scrolling, no moving the page's focus with Tab).
+    if (g_platform->KeysToGame()) return GameKey(code) ? EM_TRUE : EM_FALSE;
+    const bool menuKey = !browsers && MenuCommandOfKey(code, key->shiftKey != 0).has_value();
+    return menuKey && g_platform->MenuScreen() ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void* data) {
@@ -247,6 +256,8 @@ void WebPlatform::ScreenUnloaded(Screen& screen) {
     emscripten_set_mousemove_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
     dl_remove_screen(id);
     clicks_.Forget(screen);
+    menus_.Forget(screen);
+    if (padScreen_ == &screen) padScreen_ = nullptr;
     if (focused_ == id) focused_ = 0;
     canvases_.erase(found);
 }
@@ -254,6 +265,13 @@ void WebPlatform::ScreenUnloaded(Screen& screen) {
 WebPlatform::ScreenCanvas* WebPlatform::Find(int id) {
     for (auto& [screen, c] : canvases_)
         if (c.id == id) return &c;
+    return nullptr;
+}
+
+Screen* WebPlatform::MenuScreen() const {
+    if (messageOpen_ || keysFromEveryScreen_) return nullptr;
+    for (const auto& [screen, c] : canvases_)
+        if (c.id == focused_ && c.shown && screen->Name != kPlayField) return c.screen;
     return nullptr;
 }
 
@@ -289,6 +307,10 @@ void WebPlatform::Sync(ScreenCanvas& c) {
     if (s.Visible != c.shown) {
         c.shown = s.Visible;
         dl_show_screen(c.id, c.shown ? 1 : 0);
+        if (!c.shown) {
+            menus_.Forget(*c.screen);  // shown again, its focus starts afresh
+            if (padScreen_ == c.screen) padScreen_ = nullptr;
+        }
         if (c.shown) {
             focused_ = c.id;  // a screen that appears takes the keyboard
             // ... unless the player is away: a play field that appears while the page is hidden
@@ -326,7 +348,20 @@ void WebPlatform::HandleKey(const Event& event) {
         repeat_.Release(event.code);
         return;
     }
-    if (!KeysToGame()) return;  // keys are the play field's
+    if (!KeysToGame()) {
+        // The title and options screens take theirs as a dialog does; a held key's repeats move
+        // the focus on and press nothing.
+        Screen* menu = MenuScreen();
+        const auto command = MenuCommandOfKey(event.code, event.shift);
+        if (!menu || event.browsers || !command || (event.repeat && !RepeatsWhenHeld(*command)))
+            return;
+        const int click = menus_.Take(*menu, *command);
+        if (click >= 0 && sink_) {
+            sink_->OnClick(*menu, click);
+            KeepSettings();  // Start writes CFG.INI
+        }
+        return;
+    }
     if (event.repeat) {
         // The browser's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(event.code);
@@ -353,6 +388,7 @@ void WebPlatform::HandleMouse(const Event& event) {
         case Event::MouseDown:
             focused_ = c->id;
             clicks_.Press(screen, hit);
+            if (screen.Name != kPlayField) menus_.PointerDown(screen, hit);
             break;
         case Event::MouseUp:
             if (const int clicked = clicks_.Release(screen, hit); clicked >= 0 && sink_) {
@@ -442,6 +478,7 @@ std::string WebPlatform::Describe() const {
                    ", \"width\": " + std::to_string(e.Width) +
                    ", \"height\": " + std::to_string(e.Height) +
                    ", \"visible\": " + (e.Visible ? "true" : "false") +
+                   ", \"focused\": " + (e.Focused ? "true" : "false") +
                    ", \"value\": " + std::to_string(e.Value) + "}";
         }
         out += "]}";
@@ -496,6 +533,39 @@ double WebPlatform::Random() {
     return static_cast<double>(generator_()) / 4294967296.0;
 }
 
+double WebPlatform::ReadMenuPad() {
+    Screen* screen = MenuScreen();
+    if (!screen) {
+        padScreen_ = nullptr;
+        return -1;
+    }
+    if (screen != padScreen_) {
+        menuPad_.Restart();
+        padScreen_ = screen;
+    }
+    const double now = emscripten_get_now();
+    GamepadSnapshot pad;
+    if (!menuPadFound_ && now < nextPadLook_) return nextPadLook_;
+    if (!ReadPad(pad)) {
+        menuPadFound_ = false;
+        return nextPadLook_ = now + kPadLookMs;
+    }
+    if (!menuPadFound_) {
+        menuPadFound_ = true;
+        menuPad_.Restart();  // a pad just found: what it holds counts once let go
+    }
+    menuPad_.Read(MenuReading(pad), NowMs(), commands_);
+    for (const MenuCommand command : commands_) {
+        const int click = menus_.Take(*screen, command);
+        if (click >= 0 && sink_) {
+            sink_->OnClick(*screen, click);
+            KeepSettings();
+        }
+        if (!screen->Loaded || !screen->Visible) break;  // pressed away
+    }
+    return now + kPadReadMs;
+}
+
 bool WebPlatform::JoystickPresent(int id) {
     GamepadSnapshot pad;
     padFound_ = id == 0 && ReadPad(pad);
@@ -520,6 +590,7 @@ void WebPlatform::Run(const LoopHooks& hooks) {
     double next = -1;  // the timer's next deadline, ms; -1 while it is stopped
     int running = 0;
     double lastTick = -1;  // when the running timer last ticked
+    double padNext = -1;   // when to read the menus' pad; -1: at every turn of the loop
     PaintAll();
     while (!hooks.finished()) {
         const int interval = hooks.timerInterval();
@@ -564,8 +635,17 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
-        // Asleep until the next tick or key repeat is due, or until the page has something: with
-        // no timer running (the title and options screens) nothing wakes the page.
+        // The pad on the title and options screens.
+        if (padNext < 0 || emscripten_get_now() >= padNext) {
+            const bool menu = MenuScreen() != nullptr;
+            padNext = ReadMenuPad();
+            if (menu) PaintAll();  // what it moved or pressed
+            if (hooks.finished()) break;
+        }
+
+        // Asleep until the next tick, key repeat or look at the pad is due, or until the page has
+        // something: with no timer running and no pad (the title and options screens) the page
+        // looks for a pad once a second and is otherwise woken only by the player.
         double wait = -1;
         auto until = [&](double deadline) {
             if (deadline < 0) return;
@@ -574,6 +654,7 @@ void WebPlatform::Run(const LoopHooks& hooks) {
         };
         until(next);
         until(static_cast<double>(repeat_.Deadline()));
+        until(padNext);
         if (wait != 0) dl_wait_for_events(wait < 0 ? -1 : std::ceil(wait));
     }
 }

@@ -25,6 +25,8 @@
 
 #include "platform/hit_test.hpp"
 #include "platform/key_repeat.hpp"
+#include "platform/menu_focus.hpp"
+#include "platform/menu_pad.hpp"
 #include "platform/paint/screen_painter.hpp"
 #include "platform/pixel_scale.hpp"
 #include "platform/platform.hpp"
@@ -73,6 +75,8 @@ class WebPlatform : public Platform {
         int code = 0;     // key code, or x for the mouse
         int y = 0;
         bool repeat = false;
+        bool shift = false;     // held with the key
+        bool browsers = false;  // Ctrl, Alt or the system key held: the key is the browser's
     };
     // Also wakes the loop if it sleeps.
     void Queue(const Event& event);
@@ -81,6 +85,9 @@ class WebPlatform : public Platform {
     // Whether keys should be kept from the page (the play field has the keyboard and no message
     // is open).
     bool KeysToGame() const;
+    // The title or options screen that has the keyboard and takes its keys and the pad as a
+    // dialog does (platform/menu_focus.hpp), or none.
+    Screen* MenuScreen() const;
     // Keys from every screen, not only the play field's, go to the sink (a playback ends on
     // Escape wherever it is pressed).
     void TakeKeysFromEveryScreen() { keysFromEveryScreen_ = true; }
@@ -113,6 +120,9 @@ class WebPlatform : public Platform {
     void PaintAll();
     void Sync(ScreenCanvas& canvas);
     ScreenCanvas* Find(int id);
+    // Reads the pad for the menu screen that has the keyboard and hands on what it presses;
+    // returns when to read it next (ms, as NowMs), or -1: not before such a screen shows.
+    double ReadMenuPad();
     // Copies CFG.INI to the browser's storage when the game has rewritten it.
     void KeepSettings();
     // Reads the viewport and scales the screens for it; they are placed anew at the next paint.
@@ -133,6 +143,12 @@ class WebPlatform : public Platform {
     bool keysFromEveryScreen_ = false;
     bool padFound_ = false;  // device 0 was there when the game last looked for it
     ClickTracker clicks_;
+    MenuFocus menus_;
+    MenuPad menuPad_;
+    Screen* padScreen_ = nullptr;  // the screen the menus' pad was last read for
+    bool menuPadFound_ = false;
+    double nextPadLook_ = 0;
+    std::vector<MenuCommand> commands_;
     std::vector<int> boxes_;       // the boxes handed to the page: x, y, width, height each
     std::string storedSettings_;   // CFG.INI as last kept in the browser
     std::deque<double> tickGaps_;  // ms between ticks of an unbroken run of the timer

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "platform/web/web_gamepad.hpp"
 
 namespace drownlight::testing {
@@ -110,6 +112,34 @@ TEST(GamepadTest, TheDesktopsMapping) {
         EXPECT_EQ(got.x, r.reading.x) << r.what;
         EXPECT_EQ(got.y, r.reading.y) << r.what;
         EXPECT_EQ(got.buttons, r.reading.buttons) << r.what;
+    }
+}
+
+TEST(GamepadTest, TheMenusMapping) {
+    // clang-format off
+    struct Row { const char* what; GamepadSnapshot pad; PadReading reading; } rows[] = {
+        {"at rest",              Pad(true, 0, 0, {}),        {}},
+        {"the stick as it is",   Pad(true, -0.1, 1, {}),     {.x = -3277, .y = 32767}},
+        {"the d-pad",            Pad(true, 0, 0, {12, 15}),  {.up = true, .right = true}},
+        {"the d-pad down, left", Pad(true, 0, 0, {13, 14}),  {.down = true, .left = true}},
+        {"A and B",              Pad(true, 0, 0, {0, 1}),    {.a = true, .b = true}},
+        {"Start and Back",       Pad(true, 0, 0, {9, 8}),    {.start = true, .back = true}},
+        {"X, Y, shoulders: none", Pad(true, 0, 0, {2, 3, 4, 5}), {}},
+        // A plain joystick: its first two buttons are A and B, nothing else counts.
+        {"a plain joystick",     Pad(false, 1, 0, {0, 1, 9, 12}), {.x = 32767, .a = true, .b = true}},
+    };
+    // clang-format on
+    for (const Row& r : rows) {
+        const PadReading got = MenuReading(r.pad);
+        const PadReading& want = r.reading;
+        EXPECT_EQ(got.x, want.x) << r.what;
+        EXPECT_EQ(got.y, want.y) << r.what;
+        EXPECT_EQ(std::tuple(got.up, got.down, got.left, got.right),
+                  std::tuple(want.up, want.down, want.left, want.right))
+            << r.what;
+        EXPECT_EQ(std::tuple(got.a, got.b, got.start, got.back),
+                  std::tuple(want.a, want.b, want.start, want.back))
+            << r.what;
     }
 }
 

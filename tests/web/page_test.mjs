@@ -15,6 +15,7 @@
 //   the on-screen controls;
 // - a page hidden for 5 s pauses the game; a game pad (a stubbed navigator.getGamepads) answers
 //   the first message, steers and fires;
+// - the title and options screens by keyboard alone and by a game pad alone;
 // - the key help, the sound button (kept for the next visit), full screen, F11 left alone;
 // - offline after a first visit, and a new build taking the offline copy's place;
 // - a desktop recording dropped on the page plays tick for tick as the desktop played it;
@@ -647,6 +648,82 @@ async function hiddenAndPads() {
 }
 
 // ---------------------------------------------------------------------------------------------
+async function menus() {
+  // The title and options screens by keyboard alone, then by a game pad alone.
+  const focusedOn = (d, screen) => {
+    const e = d && g.screenOf(d, screen) && g.screenOf(d, screen).elements.find((x) => x.focused);
+    return e ? e.name : null;
+  };
+  step = "menus by keyboard";
+  let g = await openPage();
+  await g.page.goto(server.url);
+  let d = await g.waitFor("the title screen", g.shown("UnivTS"));
+  check(focusedOn(d, "UnivTS") === null, "no focus shows before a key");
+  await g.page.keyboard.press("Tab");
+  d = await g.waitFor("a focus on the title", (x) => focusedOn(x, "UnivTS") !== null, 5000);
+  const first = focusedOn(d, "UnivTS");
+  await g.page.keyboard.down("Shift");
+  await g.page.keyboard.press("Tab");
+  await g.page.keyboard.up("Shift");
+  d = await g.waitFor("the focus back", (x) => focusedOn(x, "UnivTS") !== first, 5000);
+  check(focusedOn(d, "UnivTS") === "Begin", `Tab and Shift+Tab move the focus (${first}, then Begin)`);
+  await g.page.keyboard.press("Enter");
+  d = await g.waitFor("the options screen after Enter", g.shown("Options"));
+  // Down the controls to a check box, which Space ticks as a click does.
+  let box = null;
+  for (let i = 0; i < 20 && !box; i++) {
+    await g.page.keyboard.press("ArrowDown");
+    d = await g.waitFor("the focus", (x) => focusedOn(x, "Options") !== null, 5000);
+    const name = focusedOn(d, "Options");
+    if (/^Check/.test(name)) box = name;
+  }
+  const before = g.elementOf(d, "Options", box).value;
+  await g.page.keyboard.press("Space");
+  d = await g.waitFor("the check box to change", (x) => g.elementOf(x, "Options", box).value !== before, 5000);
+  check(true, `the arrows move the focus to ${box} and Space ticks it`);
+  await g.page.keyboard.press("Space");
+  await g.waitFor("the check box back", (x) => g.elementOf(x, "Options", box).value === before, 5000);
+  await g.page.keyboard.press("Enter");
+  await g.waitFor("the alert after Enter", (x) => g.elementOf(x, "Options", "GReady").visible);
+  await g.waitFor("the play field", g.shown("PlayFld"));
+  check(true, "Enter on the options screen starts a game");
+  await g.close();
+
+  step = "menus by game pad";
+  g = await openPage({before: () => {
+    const button = () => ({pressed: false, touched: false, value: 0});
+    window.testPad = {id: "test pad", index: 0, connected: true, mapping: "standard",
+                      axes: [0, 0, 0, 0], buttons: Array.from({length: 17}, button)};
+    navigator.getGamepads = () => [window.testPad, null, null, null];
+  }});
+  const press = async (b, what, test) => {
+    await g.page.evaluate((i) => { window.testPad.buttons[i].pressed = true; window.testPad.buttons[i].value = 1; }, b);
+    const x = await g.waitFor(what, test, 5000);
+    await g.page.evaluate((i) => { window.testPad.buttons[i].pressed = false; window.testPad.buttons[i].value = 0; }, b);
+    await sleep(100);  // read let go
+    return x;
+  };
+  await g.page.goto(server.url);
+  d = await g.waitFor("the title screen", g.shown("UnivTS"));
+  d = await press(0, "the options screen after A", g.shown("Options"));
+  check(true, "the pad's A presses Start on the title");
+  box = null;
+  for (let i = 0; i < 20 && !box; i++) {
+    const was = focusedOn(d, "Options");
+    d = await press(13, "the focus to move", (x) => focusedOn(x, "Options") !== null && focusedOn(x, "Options") !== was);
+    if (/^Check/.test(focusedOn(d, "Options"))) box = focusedOn(d, "Options");
+  }
+  const was = g.elementOf(d, "Options", box).value;
+  d = await press(0, "the check box to change", (x) => g.elementOf(x, "Options", box).value !== was);
+  check(true, `the d-pad moves the focus to ${box} and A ticks it`);
+  await press(0, "the check box back", (x) => g.elementOf(x, "Options", box).value === was);
+  await press(9, "the alert after Start", (x) => g.elementOf(x, "Options", "GReady").visible);
+  await g.waitFor("the play field", g.shown("PlayFld"));
+  check(true, "the pad's Start starts a game from the options screen");
+  await g.close();
+}
+
+// ---------------------------------------------------------------------------------------------
 async function pageControls() {
   step = "page controls";
   const g = await openPage();
@@ -816,7 +893,7 @@ async function lacking() {
 }
 
 try {
-  const parts = [firstVisit, loading, viewport, hiddenAndPads, pageControls, offline,
+  const parts = [firstVisit, loading, viewport, hiddenAndPads, menus, pageControls, offline,
                  desktopRecording, lacking];
   // DROWNLIGHT_PAGE_PARTS=offline,viewport runs only those parts (by their function's name).
   const only = (process.env.DROWNLIGHT_PAGE_PARTS || "").split(",").filter(Boolean);
