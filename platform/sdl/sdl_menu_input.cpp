@@ -66,8 +66,10 @@ class SdlMenuInput::BoxAnswer {
         const char* before = SDL_GetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS);
         if (before) background_ = before;
         SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
-        thread_ =
-            std::thread([this, &device, answer = std::move(answer)] { Read(device, answer); });
+        thread_ = std::thread([this, &device, answer = std::move(answer)] {
+            Read(device, answer);
+            SDL_TLSCleanup();  // SDL frees what it keeps per thread for its own threads only
+        });
     }
     ~BoxAnswer() {
         if (!thread_.joinable()) return;

@@ -795,6 +795,9 @@ void SdlPlatform::MessageBoxFor(const std::string& title, const std::string& tex
     std::thread shower([&] {
         SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_INFORMATION, caption.c_str(), text.c_str(),
                                  nullptr);
+        // A box taken down leaves SDL's error text in this thread's storage, which SDL frees
+        // for its own threads only.
+        SDL_TLSCleanup();
         done = true;
     });
     const std::int64_t due = NowMs() + ms;
