@@ -38,6 +38,7 @@ EM_JS(void, dl_show_message, (const char* title, const char* text),
       { Module.page.showMessage(UTF8ToString(title), UTF8ToString(text)); });
 EM_JS(int, dl_message_open, (), { return Module.page.messageOpen() ? 1 : 0; });
 EM_JS(int, dl_page_away, (), { return Module.page.away() ? 1 : 0; });
+EM_JS(int, dl_page_dialog_open, (), { return Module.page.dialogOpen() ? 1 : 0; });
 EM_JS(void, dl_play_sound, (const void* wav, int size),
       { Module.page.playSound(HEAPU8.slice(wav, wav + size)); });
 EM_JS(int, dl_settings_load, (char* buffer, int capacity), {
@@ -98,6 +99,8 @@ int VirtualKey(const EmscriptenKeyboardEvent& key) {
 
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
     if (!g_platform || key->keyCode == 0) return EM_FALSE;
+    // A dialog of the page's own (the replays list) takes the keys while it is open.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && dl_page_dialog_open() != 0) return EM_FALSE;
     const int code = VirtualKey(*key);
     const bool browsers = key->ctrlKey || key->altKey || key->metaKey;
     g_platform->Queue(

@@ -749,7 +749,11 @@ async function pageControls() {
   const listed = await page.$$eval("#replay-list li", (items) => items.map((i) => i.textContent));
   check(listed.length === 1 && /under way/.test(listed[0]),
         `a game under way when the page went away is kept (${listed[0]})`);
+  // Escape closes the list, and only the list: the title screen behind it takes no key.
   await page.keyboard.press("Escape");
+  check(await until("the list closed", () => page.$eval("#replays", (e) => !e.open), 5000)
+          .catch(() => false) && !(await g.notes()).some((n) => /ended/.test(n)),
+        "Escape closes the replays list and leaves the game alone");
   // Full screen with the page's button; F11 is left to the browser.
   await page.click("#fullscreen");
   check(await until("full screen", () => page.evaluate(() => Boolean(document.fullscreenElement)), 5000)
