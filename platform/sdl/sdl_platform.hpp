@@ -69,8 +69,7 @@ class SdlPlatform : public Platform {
     std::int64_t NowMs() override;
     void SleepUntilMs(std::int64_t deadline) override;
     void MessageBox(const std::string& title, const std::string& text) override;
-    void MessageBoxFor(const std::string& title, const std::string& text,
-                       std::int64_t ms) override;
+    void MessageBoxFor(const std::string& title, const std::string& text, std::int64_t ms) override;
     bool MovePointer(const Screen& screen, int x, int y) override;
     bool SetKeyRepeat(int delayMs, int intervalMs) override;
     void Reseed() override;

@@ -6,8 +6,8 @@
 // shown smaller, at a scale below one, drawn at one and shrunk by the page with nearest pixels.
 #pragma once
 
-#include "platform/screen.hpp"
 #include "platform/pixel_scale.hpp"
+#include "platform/screen.hpp"
 
 namespace drownlight {
 
