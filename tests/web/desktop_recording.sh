@@ -17,17 +17,8 @@ start_xvfb -noreset
 settings
 start_app --record "$work/game.replay" --state-log "$work/window.log"
 to_field
-play_keys
-# Keys in quick runs land inside ticks, at their pumps and between them; Pause and back.
-xdotool key --delay 15 Left space Up space Pause
-sleep 0.5
-xdotool key --delay 40 Pause Right space Down space Left shift
-sleep 0.5
-kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
-xdotool key Escape
-title=$(wait_window 401x428 10) || fail "Escape did not bring back the title screen"
-click "$title" 380 288  # the exit button
-wait_exit
+play_a_game
+end_game
 [ -s "$work/game.replay" ] || fail "no recording"
 grep -q '"Weapons": 9[0-8],' "$work/window.log" || fail "the keys did not reach the game"
 cp "$work/game.replay" "$out/desktop.replay"
