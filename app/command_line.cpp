@@ -117,10 +117,13 @@ std::string UsageText(const std::string& settingsFolder) {
            "                       the screens would not fit the desktop)\n"
            "  --settings-dir DIR   keep the settings file CFG.INI in DIR (made when first\n"
            "                       saved); '.' is the working directory\n"
-           "  --user-settings      keep CFG.INI in $XDG_CONFIG_HOME/drownlight\n"
-           "                       (~/.config/drownlight when unset)\n"
+           "  --user-settings      keep CFG.INI in " +
+           std::string(UserFolderHelpName(UserFolder::Settings)) +
+           "\n"
            "  --record FILE        record this run in FILE, as it is played (without it,\n"
-           "                       each game is kept in $XDG_DATA_HOME/drownlight/replays)\n"
+           "                       each game is kept in " +
+           UserFolderHelpName(UserFolder::Data) +
+           "/replays)\n"
            "  --replays            list the kept games and exit\n"
            "  --replay best|last|FILE\n"
            "                       play back the best or the last kept game, or the\n"
@@ -132,12 +135,12 @@ std::string UsageText(const std::string& settingsFolder) {
            "  --version            show the version and the rules' fingerprint, and exit\n"
            "\n"
            "Without --settings-dir or --user-settings, CFG.INI is kept in the program's own\n"
-           "folder when you may write there (a portable copy, a build tree), else in\n"
-           "$XDG_CONFIG_HOME/drownlight. This time that is:\n"
+           "folder when you may write there (a portable copy, a build tree), else in\n" +
+           std::string(UserFolderHelpName(UserFolder::Settings)) +
+           ". This time that is:\n"
            "  " +
-           (settingsFolder.empty()
-                ? std::string("(no folder: neither XDG_CONFIG_HOME nor HOME is set)")
-                : settingsFolder) +
+           (settingsFolder.empty() ? std::string("(no folder for the settings: see above)")
+                                   : settingsFolder) +
            "\n"
            "\n"
            "Keys: arrows (or the keypad's, NumLock off) steer, Space fires, Shift raises\n"

@@ -1,7 +1,9 @@
 // drownlight-sim [SCENARIO_FILE]: runs a scenario from the file, or from standard input.
 // drownlight-sim --replay FILE [--dump-at TICK]... [--dump-each-tick]: plays a recording.
+#include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <streambuf>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +33,12 @@ constexpr const char* kUsage =
     "Exit status: 0 when the scenario ran or the recording played to its end; 2 for a\n"
     "scenario line that cannot be parsed or a recording that cannot be played; 1 for a\n"
     "file that cannot be opened, a bad command line or output that cannot be written.\n";
+
+// Input whose every read fails, as reading a folder does.
+class UnreadableInput : public std::streambuf {
+  protected:
+    int_type underflow() override { throw std::ios_base::failure("cannot read a folder"); }
+};
 
 constexpr const char* kTryHelp = "Try 'drownlight-sim --help' for more information.";
 
@@ -69,6 +77,14 @@ int main(int argc, char** argv) {
     }
     drownlight::ScenarioRunner runner;
     if (args.empty()) return runner.Run(std::cin, std::cout, std::cerr);
+    // A folder cannot be read as a scenario. Not every C++ library says so when it is read
+    // (libc++, the browser build's, reads a folder as an empty file): it is told here.
+    std::error_code ec;
+    if (std::filesystem::is_directory(drownlight::PathOf(args[0]), ec)) {
+        UnreadableInput folder;
+        std::istream input(&folder);
+        return runner.Run(input, std::cout, std::cerr);
+    }
     std::ifstream file(drownlight::PathOf(args[0]), std::ios::binary);
     if (!file) {
         std::cerr << "drownlight-sim: cannot open " << args[0] << '\n';

@@ -13,7 +13,7 @@ out=build-web
 host=${DROWNLIGHT_HOST_BUILD:-$out/host}
 [ -f "$host/CMakeCache.txt" ] ||
   cmake -S . -B "$host" -DCMAKE_BUILD_TYPE=Release -DDROWNLIGHT_TESTS=OFF >/dev/null
-cmake --build "$host" -j"$(nproc)" --target drownlight_generated_resources
+cmake --build "$host" -j"$(nproc)" --target drownlight_generated_resources drownlight_desktop_icons
 
 # The screens write only printable ASCII: the fonts go into the page cut down to those letters.
 fonts=$out/fonts
@@ -26,5 +26,6 @@ done
 
 emcmake cmake -S . -B "$out/wasm" -DCMAKE_BUILD_TYPE=Release -DDROWNLIGHT_TESTS=OFF \
   -DDROWNLIGHT_GENERATED_DIR="$(realpath "$host")/assets/generated" \
-  -DDROWNLIGHT_FONT_DIR="$PWD/$fonts" -DDROWNLIGHT_PAGE_DIR="$PWD/$out/page" >/dev/null
+  -DDROWNLIGHT_FONT_DIR="$PWD/$fonts" -DDROWNLIGHT_PAGE_DIR="$PWD/$out/page" \
+  -DDROWNLIGHT_DESKTOP_ICONS_DIR="$(realpath "$host")/assets/desktop-icons" >/dev/null
 cmake --build "$out/wasm" -j"$(nproc)"

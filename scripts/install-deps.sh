@@ -5,7 +5,7 @@ packages=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev fonts-liberation
           libgtest-dev libgmock-dev libbenchmark-dev zlib1g-dev xvfb xdotool x11-utils
           desktop-file-utils appstream lintian dpkg-dev debootstrap wget
           x11-apps xfonts-base openbox libxdamage-dev
-          emscripten binaryen libstb-dev fonttools chromium nodejs
+          emscripten binaryen libstb-dev fonttools chromium nodejs brotli
           clang libclang-rt-14-dev llvm-14 clang-tidy
           g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
           wine64 nsis icoutils zip unzip)

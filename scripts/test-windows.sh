@@ -122,22 +122,6 @@ differing_pixels() {
 state_of() {
     sed -E 's/^\{"Clock": [0-9]+, //; s/, "Sounds": .*$//' "$1"
 }
-# A game from the title screen with real keys, ended by Escape and the title's exit button.
-play_a_game() {
-    to_field
-    play_keys
-    xdotool key --delay 15 Left space Up space Pause
-    sleep 0.6
-    xdotool key --delay 40 Pause Right space Down space Left shift
-    sleep 0.5
-    kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
-}
-end_game() {
-    xdotool key Escape
-    title=$(wait_window 401x428 15) || fail "Escape did not bring back the title screen"
-    click "$title" 380 288
-    wait_exit 100
-}
 # Plays a recording back in the program's window, with its state log; up to a minute.
 replay_in_window() {
     start_app --replay "$1" --state-log "$2"
@@ -171,6 +155,7 @@ mkdir "$folder"
 printf '2,0,0,0,0,0' >"$folder/CFG.INI"
 rm -f "$work/CFG.INI"
 start_app --settings-dir "$folder" --record "$work/exe game.replay" --state-log "$work/exe.log"
+to_field
 play_a_game
 # Another program's window takes the focus: the game pauses, and P resumes it.
 xmessage -geometry +700+600 "another program" &
@@ -216,6 +201,7 @@ echo "windows game: played with keys, paused by the focus, settings saved, repla
 program=$linux/app/drownlight
 settings
 start_app --record "$work/linux.replay" --state-log "$work/linux.log"
+to_field
 play_a_game
 end_game
 state_of "$work/linux.log" >"$work/linux.state"

@@ -37,7 +37,6 @@ constexpr PartKind kStream = {{'P', 'L', 'A', 'Y'}, "stream"};
 constexpr PartKind kGame = {{'G', 'A', 'M', 'E'}, "game"};
 constexpr PartKind kShow = {{'S', 'H', 'O', 'W'}, "show"};
 constexpr PartKind kDone = {{'D', 'O', 'N', 'E'}, "summary"};
-constexpr const PartKind* kLaterParts[] = {&kStream, &kGame, &kShow, &kDone};
 
 constexpr std::uint8_t kFolderFound = 1;
 constexpr std::uint8_t kTextRead = 2;

@@ -14,6 +14,8 @@ enum class UserFolder {
 // The system's own folder of that kind for the game, or empty where the system names none (on
 // POSIX systems the XDG base folders serve, app/command_line.hpp).
 std::string KnownUserFolder(UserFolder kind);
+// That folder as the help text names it to the player.
+const char* UserFolderHelpName(UserFolder kind);
 
 // Whether the player may make files in `folder` now. On Windows the folder's rights decide,
 // which only trying tells (a folder in Program Files has no read-only mark, yet takes no file

@@ -20,6 +20,10 @@ std::string KnownUserFolder(UserFolder kind) {
     return folder;
 }
 
+const char* UserFolderHelpName(UserFolder kind) {
+    return kind == UserFolder::Settings ? "%APPDATA%\\Drownlight" : "%LOCALAPPDATA%\\Drownlight";
+}
+
 bool MayWriteIn(const std::string& folder) {
     // A file of our own, made afresh and gone when closed.
     const std::filesystem::path probe =

@@ -11,13 +11,15 @@
 
 #include "assets/resources.hpp"
 #include "platform/sound_length.hpp"
+#include "platform/web/web_gamepad.hpp"
 
 // The page's side (index.html defines Module.page): frames, dialog, sound, storage, cursor.
 // clang-format off
 EM_JS(void, dl_create_screen, (int id), { Module.page.createScreen(id); });
 EM_JS(void, dl_remove_screen, (int id), { Module.page.removeScreen(id); });
-EM_JS(void, dl_place_screen, (int id, int x, int y, int width, int height),
-      { Module.page.placeScreen(id, x, y, width, height); });
+EM_JS(void, dl_place_screen, (int id, int x, int y, int width, int height, int cssWidth,
+                              int cssHeight),
+      { Module.page.placeScreen(id, x, y, width, height, cssWidth, cssHeight); });
 EM_JS(void, dl_show_screen, (int id, int shown), { Module.page.showScreen(id, shown !== 0); });
 EM_JS(void, dl_put_frame, (int id, const void* pixels, int width, int height, const int* boxes,
                           int count), {
@@ -35,6 +37,8 @@ EM_JS(int, dl_viewport_height, (), { return Module.page.viewportHeight(); });
 EM_JS(void, dl_show_message, (const char* title, const char* text),
       { Module.page.showMessage(UTF8ToString(title), UTF8ToString(text)); });
 EM_JS(int, dl_message_open, (), { return Module.page.messageOpen() ? 1 : 0; });
+EM_JS(int, dl_page_away, (), { return Module.page.away() ? 1 : 0; });
+EM_JS(int, dl_page_dialog_open, (), { return Module.page.dialogOpen() ? 1 : 0; });
 EM_JS(void, dl_play_sound, (const void* wav, int size),
       { Module.page.playSound(HEAPU8.slice(wav, wav + size)); });
 EM_JS(int, dl_settings_load, (char* buffer, int capacity), {
@@ -44,11 +48,22 @@ EM_JS(int, dl_settings_load, (char* buffer, int capacity), {
     for (let i = 0; i < n; i++) HEAPU8[buffer + i] = text.charCodeAt(i) & 255;
     return n;
 });
+// The first connected pad: the layout, two axes, then the buttons' values; 0 when there is none.
+EM_JS(int, dl_read_gamepad, (double* out, int buttons), {
+    const pad = Module.page.readGamepad(buttons);
+    if (!pad) return 0;
+    for (let i = 0; i < pad.length; i++) HEAPF64[(out >> 3) + i] = pad[i];
+    return 1;
+});
 EM_JS(void, dl_settings_save, (const char* text, int size), {
     let s = "";
     for (let i = 0; i < size; i++) s += String.fromCharCode(HEAPU8[text + i]);
     Module.page.saveSettings(s);
 });
+// The loop's sleep: until `ms` have passed (forever when negative) or the page has queued an
+// event, whichever comes first. The page's handlers wake it once they have returned.
+EM_ASYNC_JS(void, dl_wait_for_events, (double ms), { await Module.page.waitForEvents(ms); });
+EM_JS(void, dl_wake, (), { Module.page.wake(); });
 // clang-format on
 
 namespace drownlight {
@@ -57,8 +72,10 @@ namespace {
 
 constexpr const char* kPlayField = "PlayFld";
 constexpr const char* kSettingsFile = "CFG.INI";
-// While nothing is due the loop looks at the page's events this often.
-constexpr double kPollMs = 8;
+// The menus' pad: while one is found it is read this often; without one, looked for this often
+// (as on the desktop).
+constexpr double kPadReadMs = 20;
+constexpr double kPadLookMs = 1000;
 // How many tick gaps Describe reports.
 constexpr std::size_t kTickGapsKept = 2000;
 
@@ -71,13 +88,29 @@ bool GameKey(int code) {
 
 WebPlatform* g_platform = nullptr;
 
+// P pauses as Pause does (many keyboards have no Pause key), as on the desktop; with Ctrl, Alt
+// or the system key held it is the browser's.
+int VirtualKey(const EmscriptenKeyboardEvent& key) {
+    constexpr int kP = 80, kPause = 19;
+    const int code = static_cast<int>(key.keyCode);
+    const bool plain = !key.ctrlKey && !key.altKey && !key.metaKey;
+    return code == kP && plain ? kPause : code;
+}
+
 EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* key, void*) {
     if (!g_platform || key->keyCode == 0) return EM_FALSE;
-    const int code = static_cast<int>(key->keyCode);
+    // A dialog of the page's own (the replays list) takes the keys while it is open.
+    if (type == EMSCRIPTEN_EVENT_KEYDOWN && dl_page_dialog_open() != 0) return EM_FALSE;
+    const int code = VirtualKey(*key);
+    const bool browsers = key->ctrlKey || key->altKey || key->metaKey;
     g_platform->Queue(
         {type == EMSCRIPTEN_EVENT_KEYDOWN ? WebPlatform::Event::KeyDown : WebPlatform::Event::KeyUp,
-         -1, code, 0, key->repeat != 0});
-    return g_platform->KeysToGame() && GameKey(code) ? EM_TRUE : EM_FALSE;
+         -1, code, 0, key->repeat != 0, key->shiftKey != 0, browsers});
+    // The game's keys, and the menus' keys on the title and options screens, are kept from the
+    // browser (no scrolling, no moving the page's focus with Tab).
+    if (g_platform->KeysToGame()) return GameKey(code) ? EM_TRUE : EM_FALSE;
+    const bool menuKey = !browsers && MenuCommandOfKey(code, key->shiftKey != 0).has_value();
+    return menuKey && g_platform->MenuScreen() ? EM_TRUE : EM_FALSE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void* data) {
@@ -87,14 +120,31 @@ EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* mouse, void* data) {
     if (type == EMSCRIPTEN_EVENT_MOUSEUP) kind = WebPlatform::Event::MouseUp;
     if (kind != WebPlatform::Event::MouseMove && mouse->button != 0) return EM_FALSE;
     const int id = static_cast<int>(reinterpret_cast<std::intptr_t>(data));
-    g_platform->Queue(
-        {kind, id, static_cast<int>(mouse->targetX), static_cast<int>(mouse->targetY), false});
+    g_platform->Queue({kind, id, g_platform->CanvasPixel(static_cast<double>(mouse->targetX)),
+                       g_platform->CanvasPixel(static_cast<double>(mouse->targetY)), false});
     return EM_FALSE;
 }
 
 EM_BOOL OnBlur(int, const EmscriptenFocusEvent*, void*) {
     if (g_platform) g_platform->Queue({WebPlatform::Event::Blur});
     return EM_FALSE;
+}
+
+// A page hidden (another tab in front, the browser minimised, a phone's screen off) is a window
+// that lost the focus.
+EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* change, void*) {
+    if (g_platform && change->hidden) g_platform->Queue({WebPlatform::Event::Blur});
+    return EM_FALSE;
+}
+
+bool ReadPad(GamepadSnapshot& pad) {
+    double values[3 + GamepadSnapshot::kButtons] = {};
+    if (dl_read_gamepad(values, GamepadSnapshot::kButtons) == 0) return false;
+    pad.standard = values[0] != 0;
+    pad.axes[0] = values[1];
+    pad.axes[1] = values[2];
+    std::copy(values + 3, values + 3 + GamepadSnapshot::kButtons, pad.buttons);
+    return true;
 }
 
 std::string JsonText(const std::string& text) {
@@ -125,15 +175,20 @@ WebPlatform::WebPlatform() {
     Reseed();
 }
 
+void WebPlatform::Queue(const Event& event) {
+    queue_.push_back(event);
+    dl_wake();
+}
+
 WebPlatform::~WebPlatform() {
     if (g_platform == this) g_platform = nullptr;
 }
 
 void WebPlatform::Open() {
     g_platform = this;
-    viewportWidth_ = std::max(dl_viewport_width(), 1);
-    viewportHeight_ = std::max(dl_viewport_height(), 1);
-    scale_.scale = ChooseScale(viewportHeight_);
+    FitViewport();
+    desktopWidthTwips_ = page_.DesktopTwips(viewportWidth_);
+    desktopHeightTwips_ = page_.DesktopTwips(viewportHeight_);
 
     const PictureData emblem = PictureResource(pictures::Emblem);
     const PictureData coin = PictureResource(pictures::CoinPointer);
@@ -154,14 +209,28 @@ void WebPlatform::Open() {
     emscripten_set_keydown_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_keyup_callback(window, nullptr, EM_TRUE, OnKey);
     emscripten_set_blur_callback(window, nullptr, EM_TRUE, OnBlur);
+    emscripten_set_visibilitychange_callback(nullptr, EM_TRUE, OnVisibility);
 }
 
 int WebPlatform::DesktopWidthTwips() {
-    return viewportWidth_ / scale_.scale * kTwipsPerGamePixel;
+    return desktopWidthTwips_;
 }
 
 int WebPlatform::DesktopHeightTwips() {
-    return viewportHeight_ / scale_.scale * kTwipsPerGamePixel;
+    return desktopHeightTwips_;
+}
+
+void WebPlatform::FitViewport() {
+    viewportWidth_ = std::max(dl_viewport_width(), 1);
+    viewportHeight_ = std::max(dl_viewport_height(), 1);
+    page_ = ChoosePageScale(viewportWidth_, viewportHeight_);
+    if (page_.paint != scale_.scale) {
+        // Drawn at another scale: new painters, and every canvas drawn again whole.
+        scale_.scale = page_.paint;
+        for (auto& [screen, c] : canvases_)
+            c.painter = std::make_unique<ScreenPainter>(scale_, text_);
+    }
+    for (auto& [screen, c] : canvases_) c.placed = false;  // placed anew at the next paint
 }
 
 void WebPlatform::ScreenLoaded(Screen& screen) {
@@ -190,6 +259,8 @@ void WebPlatform::ScreenUnloaded(Screen& screen) {
     emscripten_set_mousemove_callback(selector.c_str(), nullptr, EM_TRUE, nullptr);
     dl_remove_screen(id);
     clicks_.Forget(screen);
+    menus_.Forget(screen);
+    if (padScreen_ == &screen) padScreen_ = nullptr;
     if (focused_ == id) focused_ = 0;
     canvases_.erase(found);
 }
@@ -200,8 +271,16 @@ WebPlatform::ScreenCanvas* WebPlatform::Find(int id) {
     return nullptr;
 }
 
+Screen* WebPlatform::MenuScreen() const {
+    if (messageOpen_ || keysFromEveryScreen_) return nullptr;
+    for (const auto& [screen, c] : canvases_)
+        if (c.id == focused_ && c.shown && screen->Name != kPlayField) return c.screen;
+    return nullptr;
+}
+
 bool WebPlatform::KeysToGame() const {
     if (messageOpen_) return false;
+    if (keysFromEveryScreen_) return true;
     for (const auto& [screen, c] : canvases_)
         if (c.id == focused_) return c.shown && screen->Name == kPlayField;
     return false;
@@ -209,25 +288,39 @@ bool WebPlatform::KeysToGame() const {
 
 void WebPlatform::Sync(ScreenCanvas& c) {
     const Screen& s = *c.screen;
-    const int x = static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
-    const int y = static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
+    const FramePlace place = PlaceFrame(s, page_, viewportWidth_, viewportHeight_);
     const int width = scale_.Span(0, s.ClientWidth), height = scale_.Span(0, s.ClientHeight);
     if (width != c.width || height != c.height) {
         // A canvas given a new size is emptied: all of it is drawn again.
         c.frame.assign(static_cast<std::size_t>(std::max(width, 1)) * std::max(height, 1), 0);
         c.painter->Invalidate();
     }
-    if (x != c.x || y != c.y || width != c.width || height != c.height) {
-        c.x = x;
-        c.y = y;
+    if (!c.placed || place.x != c.x || place.y != c.y || width != c.width || height != c.height ||
+        place.width != c.cssWidth || place.height != c.cssHeight) {
+        c.placed = true;
+        c.x = place.x;
+        c.y = place.y;
         c.width = width;
         c.height = height;
-        dl_place_screen(c.id, x, y, std::max(width, 1), std::max(height, 1));
+        c.cssWidth = place.width;
+        c.cssHeight = place.height;
+        dl_place_screen(c.id, c.x, c.y, std::max(width, 1), std::max(height, 1),
+                        std::max(place.width, 1), std::max(place.height, 1));
     }
     if (s.Visible != c.shown) {
         c.shown = s.Visible;
         dl_show_screen(c.id, c.shown ? 1 : 0);
-        if (c.shown) focused_ = c.id;  // a screen that appears takes the keyboard
+        if (!c.shown) {
+            menus_.Forget(*c.screen);  // shown again, its focus starts afresh
+            if (padScreen_ == c.screen) padScreen_ = nullptr;
+        }
+        if (c.shown) {
+            focused_ = c.id;  // a screen that appears takes the keyboard
+            // ... unless the player is away: a play field that appears while the page is hidden
+            // or without the focus is told so once it shows, as on the desktop (a game starts
+            // paused then).
+            if (dl_page_away() != 0) Queue({Event::Blur});
+        }
     }
 }
 
@@ -258,7 +351,20 @@ void WebPlatform::HandleKey(const Event& event) {
         repeat_.Release(event.code);
         return;
     }
-    if (!KeysToGame()) return;  // keys are the play field's
+    if (!KeysToGame()) {
+        // The title and options screens take theirs as a dialog does; a held key's repeats move
+        // the focus on and press nothing.
+        Screen* menu = MenuScreen();
+        const auto command = MenuCommandOfKey(event.code, event.shift);
+        if (!menu || event.browsers || !command || (event.repeat && !RepeatsWhenHeld(*command)))
+            return;
+        const int click = menus_.Take(*menu, *command);
+        if (click >= 0 && sink_) {
+            sink_->OnClick(*menu, click);
+            KeepSettings();  // Start writes CFG.INI
+        }
+        return;
+    }
     if (event.repeat) {
         // The browser's own repeat stands in only while the game has not asked for its own.
         if (!repeat_.Enabled() && sink_) sink_->OnKeyDown(event.code);
@@ -285,6 +391,7 @@ void WebPlatform::HandleMouse(const Event& event) {
         case Event::MouseDown:
             focused_ = c->id;
             clicks_.Press(screen, hit);
+            if (screen.Name != kPlayField) menus_.PointerDown(screen, hit);
             break;
         case Event::MouseUp:
             if (const int clicked = clicks_.Release(screen, hit); clicked >= 0 && sink_) {
@@ -303,8 +410,14 @@ void WebPlatform::Dispatch(const Event& event) {
         case Event::KeyUp:
             HandleKey(event);
             break;
+        case Event::Viewport:
+            FitViewport();
+            break;
         case Event::Blur:
             repeat_.ReleaseAll();  // the key-up will go elsewhere
+            // The player turned away from the play field: a running game pauses, as on the
+            // desktop.
+            if (sink_ && KeysToGame()) sink_->OnFocusLost();
             break;
         default:
             HandleMouse(event);
@@ -348,12 +461,17 @@ void WebPlatform::KeepSettings() {
 }
 
 std::string WebPlatform::Describe() const {
-    std::string out = "{\"scale\": " + std::to_string(scale_.scale) + ", \"screens\": [";
+    std::string out = "{\"scale\": " + std::to_string(page_.view) +
+                      ", \"paintScale\": " + std::to_string(scale_.scale) + ", \"viewport\": [" +
+                      std::to_string(viewportWidth_) + ", " + std::to_string(viewportHeight_) +
+                      "], \"screens\": [";
     bool firstScreen = true;
     for (const auto& [screen, c] : canvases_) {
         out += std::string(firstScreen ? "" : ", ") + "{\"name\": " + JsonText(screen->Name) +
                ", \"id\": " + std::to_string(c.id) + ", \"left\": " + std::to_string(screen->Left) +
                ", \"top\": " + std::to_string(screen->Top) +
+               ", \"width\": " + std::to_string(screen->ClientWidth) +
+               ", \"height\": " + std::to_string(screen->ClientHeight) +
                ", \"shown\": " + (c.shown ? "true" : "false") + ", \"elements\": [";
         firstScreen = false;
         for (std::size_t i = 0; i < screen->Elements.size(); ++i) {
@@ -363,6 +481,7 @@ std::string WebPlatform::Describe() const {
                    ", \"width\": " + std::to_string(e.Width) +
                    ", \"height\": " + std::to_string(e.Height) +
                    ", \"visible\": " + (e.Visible ? "true" : "false") +
+                   ", \"focused\": " + (e.Focused ? "true" : "false") +
                    ", \"value\": " + std::to_string(e.Value) + "}";
         }
         out += "]}";
@@ -417,6 +536,53 @@ double WebPlatform::Random() {
     return static_cast<double>(generator_()) / 4294967296.0;
 }
 
+double WebPlatform::ReadMenuPad() {
+    Screen* screen = MenuScreen();
+    if (!screen) {
+        padScreen_ = nullptr;
+        return -1;
+    }
+    if (screen != padScreen_) {
+        menuPad_.Restart();
+        padScreen_ = screen;
+    }
+    const double now = emscripten_get_now();
+    GamepadSnapshot pad;
+    if (!menuPadFound_ && now < nextPadLook_) return nextPadLook_;
+    if (!ReadPad(pad)) {
+        menuPadFound_ = false;
+        return nextPadLook_ = now + kPadLookMs;
+    }
+    if (!menuPadFound_) {
+        menuPadFound_ = true;
+        menuPad_.Restart();  // a pad just found: what it holds counts once let go
+    }
+    menuPad_.Read(MenuReading(pad), NowMs(), commands_);
+    for (const MenuCommand command : commands_) {
+        const int click = menus_.Take(*screen, command);
+        if (click >= 0 && sink_) {
+            sink_->OnClick(*screen, click);
+            KeepSettings();
+        }
+        if (!screen->Loaded || !screen->Visible) break;  // pressed away
+    }
+    return now + kPadReadMs;
+}
+
+bool WebPlatform::JoystickPresent(int id) {
+    GamepadSnapshot pad;
+    padFound_ = id == 0 && ReadPad(pad);
+    return padFound_;
+}
+
+bool WebPlatform::JoystickRead(int id, JoystickReading& reading) {
+    if (!padFound_ || id != 0) return false;
+    GamepadSnapshot pad;
+    // Unplugged since it was found: at rest, no button down, as on the desktop.
+    reading = ReadPad(pad) ? GameReading(pad) : JoystickReading{};
+    return true;
+}
+
 void WebPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
     const double start = emscripten_get_now();
     if (!wav.empty()) dl_play_sound(wav.data(), static_cast<int>(wav.size()));
@@ -427,6 +593,7 @@ void WebPlatform::Run(const LoopHooks& hooks) {
     double next = -1;  // the timer's next deadline, ms; -1 while it is stopped
     int running = 0;
     double lastTick = -1;  // when the running timer last ticked
+    double padNext = -1;   // when to read the menus' pad; -1: at every turn of the loop
     PaintAll();
     while (!hooks.finished()) {
         const int interval = hooks.timerInterval();
@@ -437,6 +604,20 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             lastTick = -1;
         }
         running = interval;
+
+        // What arrived while the loop slept came before the tick that is due now, as on the
+        // desktop, where the loop wakes for each event as it comes: a page hidden just before a
+        // tick pauses the game before that tick runs. A handler may start or stop the timer:
+        // look at it again.
+        if (DrainEvents()) {
+            PaintAll();
+            continue;
+        }
+        if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
+            RepeatKeys();
+            PaintAll();
+            continue;
+        }
 
         if (next >= 0 && emscripten_get_now() >= next) {
             const double now = emscripten_get_now();
@@ -457,15 +638,27 @@ void WebPlatform::Run(const LoopHooks& hooks) {
             continue;
         }
 
-        if (DrainEvents()) PaintAll();
-        if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
-            RepeatKeys();
-            PaintAll();
+        // The pad on the title and options screens.
+        if (padNext < 0 || emscripten_get_now() >= padNext) {
+            const bool menu = MenuScreen() != nullptr;
+            padNext = ReadMenuPad();
+            if (menu) PaintAll();  // what it moved or pressed
+            if (hooks.finished()) break;
         }
-        if (hooks.finished()) break;
-        double wait = kPollMs;
-        if (next >= 0) wait = std::min(wait, next - emscripten_get_now());
-        if (wait > 0) emscripten_sleep(static_cast<unsigned>(std::ceil(wait)));
+
+        // Asleep until the next tick, key repeat or look at the pad is due, or until the page has
+        // something: with no timer running and no pad (the title and options screens) the page
+        // looks for a pad once a second and is otherwise woken only by the player.
+        double wait = -1;
+        auto until = [&](double deadline) {
+            if (deadline < 0) return;
+            const double left = std::max(deadline - emscripten_get_now(), 0.0);
+            wait = wait < 0 ? left : std::min(wait, left);
+        };
+        until(next);
+        until(static_cast<double>(repeat_.Deadline()));
+        until(padNext);
+        if (wait != 0) dl_wait_for_events(wait < 0 ? -1 : std::ceil(wait));
     }
 }
 
@@ -476,4 +669,18 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* drownlight_describe() {
     static std::string text;
     text = drownlight::g_platform ? drownlight::g_platform->Describe() : "{}";
     return text.c_str();
+}
+
+// The page's on-screen controls: a key pressed (down 1) or let go (down 0), handed to the game as
+// the keyboard's keys are.
+extern "C" EMSCRIPTEN_KEEPALIVE void drownlight_key(int down, int code) {
+    using Event = drownlight::WebPlatform::Event;
+    if (drownlight::g_platform)
+        drownlight::g_platform->Queue({down ? Event::KeyDown : Event::KeyUp, -1, code, 0, false});
+}
+
+// The page's area for the game changed size.
+extern "C" EMSCRIPTEN_KEEPALIVE void drownlight_viewport_changed() {
+    if (drownlight::g_platform)
+        drownlight::g_platform->Queue({drownlight::WebPlatform::Event::Viewport});
 }

@@ -10,57 +10,13 @@
 #include "game/tick.hpp"
 #include "platform/headless/headless_platform.hpp"
 #include "platform/sdl/sdl_joystick.hpp"
+#include "tests/sdl/virtual_pad.hpp"
 
 namespace drownlight {
 namespace {
 
-class SdlJoystickTest : public ::testing::Test {
+class SdlJoystickTest : public testing::VirtualPadTest {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        // Without a focused window SDL drops joystick input unless told otherwise.
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
-            << SDL_GetError();
-    }
-    void TearDown() override {
-        Unplug();
-        SDL_Quit();
-    }
-
-    // A virtual device at index 0: a game controller, or a plain joystick with two axes, a hat
-    // and twenty buttons.
-    void Plug(bool controller) {
-        const int index =
-            controller
-                ? SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0)
-                : SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_UNKNOWN, 2, 20, 1);
-        ASSERT_EQ(index, 0) << SDL_GetError();
-        virtual_ = SDL_JoystickOpen(index);
-        ASSERT_NE(virtual_, nullptr);
-        Rest(controller ? SDL_CONTROLLER_AXIS_MAX : 2, 0);
-    }
-    void Unplug() {
-        if (!virtual_) return;
-        SDL_JoystickClose(virtual_);
-        virtual_ = nullptr;
-        SDL_JoystickDetachVirtual(0);
-    }
-    void Axis(int axis, int value) {
-        SDL_JoystickSetVirtualAxis(virtual_, axis, static_cast<Sint16>(value));
-    }
-    void Button(int button, bool down) {
-        SDL_JoystickSetVirtualButton(virtual_, button, down ? 1 : 0);
-    }
-    void Rest(int axes, int buttons) {
-        for (int a = 0; a < axes; ++a) Axis(a, 0);
-        if (axes == SDL_CONTROLLER_AXIS_MAX) {  // triggers released
-            Axis(SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-            Axis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-        }
-        for (int b = 0; b < buttons; ++b) Button(b, false);
-    }
     JoystickReading Read() {
         JoystickReading reading{-1, -1, 0xdead};
         EXPECT_TRUE(device.Read(0, reading));
@@ -68,7 +24,6 @@ class SdlJoystickTest : public ::testing::Test {
     }
 
     SdlJoystickDevice device;
-    SDL_Joystick* virtual_ = nullptr;
 };
 
 TEST_F(SdlJoystickTest, NoDeviceNoJoystick) {

@@ -10,6 +10,7 @@
 #include "platform/sdl/sdl_menu_input.hpp"
 #include "platform/sdl/sdl_platform.hpp"
 #include "tests/sdl/dummy_video.hpp"
+#include "tests/sdl/virtual_pad.hpp"
 
 namespace drownlight::testing {
 namespace {
@@ -165,39 +166,8 @@ TEST_F(SdlMenuKeysTest, ThePlayFieldAndAPlaybackKeepTheirKeys) {
 
 // ---- The pad, read by the menus' own device on SDL's virtual game controller.
 
-class SdlMenuPadTest : public ::testing::Test {
+class SdlMenuPadTest : public VirtualPadTest {
   protected:
-    void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 1);
-        // No window has the keyboard here, and SDL drops a pad's input then unless told.
-        setenv("SDL_JOYSTICK_ALLOW_BACKGROUND_EVENTS", "1", 1);
-        ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_JOYSTICK | SDL_INIT_GAMECONTROLLER), 0)
-            << SDL_GetError();
-    }
-    void TearDown() override {
-        Unplug();
-        SDL_Quit();
-    }
-    void Plug() {
-        ASSERT_EQ(SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
-                                            SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0),
-                  0)
-            << SDL_GetError();
-        pad_ = SDL_JoystickOpen(0);
-        ASSERT_NE(pad_, nullptr);
-        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) SDL_JoystickSetVirtualAxis(pad_, a, 0);
-        SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERLEFT, -32768);
-        SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, -32768);
-    }
-    void Unplug() {
-        if (!pad_) return;
-        SDL_JoystickClose(pad_);
-        pad_ = nullptr;
-        SDL_JoystickDetachVirtual(0);
-    }
-    void Button(SDL_GameControllerButton button, bool down) {
-        SDL_JoystickSetVirtualButton(pad_, button, down ? 1 : 0);
-    }
     // Reads the pad at `ms` and returns when it asks to be read next, in ms from then.
     std::int64_t Read(std::int64_t ms) {
         const std::int64_t now = ms * 1000000;
@@ -205,7 +175,6 @@ class SdlMenuPadTest : public ::testing::Test {
         return next < 0 ? -1 : (next - now) / 1000000;
     }
 
-    SDL_Joystick* pad_ = nullptr;
     SdlMenuInput menus;
     Clicks sink;
     Screen title = MenuScreen();
@@ -224,10 +193,10 @@ TEST_F(SdlMenuPadTest, APadsButtonsAndDirectionsAreTheDialogsKeys) {
     Read(40);
     EXPECT_EQ(Shown(title), "Box");
     Button(SDL_CONTROLLER_BUTTON_DPAD_DOWN, false);
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY, -30000);  // the stick up
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, -30000);  // the stick up
     Read(60);
     EXPECT_EQ(Shown(title), "Begin");
-    SDL_JoystickSetVirtualAxis(pad_, SDL_CONTROLLER_AXIS_LEFTY, 0);
+    Axis(SDL_CONTROLLER_AXIS_LEFTY, 0);
     Read(80);
     Button(SDL_CONTROLLER_BUTTON_A, true);
     Read(100);

@@ -114,17 +114,8 @@ replay)
     start_app --record "$work/game.replay" --state-log "$work/window.log"
     to_field
     expect_pointer_parked
-    play_keys
-    # Keys pressed in quick runs land inside ticks, at their pumps and between them.
-    xdotool key --delay 15 Left space Up space Pause
-    sleep 0.6
-    xdotool key --delay 40 Pause Right space Down space Left shift
-    sleep 0.5
-    kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
-    xdotool key Escape
-    title=$(wait_window 401x428 10) || fail "Escape did not bring back the title screen"
-    click "$title" 380 288
-    wait_exit
+    play_a_game
+    end_game
 
     [ -s "$work/game.replay" ] || fail "no recording"
     [ -e "$work/data" ] && fail "a recording to a named file also wrote the last game"

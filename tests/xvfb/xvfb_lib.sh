@@ -206,3 +206,22 @@ play_keys() {
     xdotool mousemove --window "$field" 100 100
     xdotool key --delay 60 Left Up space Right Down shift
 }
+
+# A short game on the play field shown: play_keys, then keys in quick runs that land inside
+# ticks, at their pumps and between them, with Pause and back.
+play_a_game() {
+    play_keys
+    xdotool key --delay 15 Left space Up space Pause
+    sleep 0.6
+    xdotool key --delay 40 Pause Right space Down space Left shift
+    sleep 0.5
+    kill -0 "$app_pid" 2>/dev/null || fail "the program died during play"
+}
+
+# Escape ends the game, and the title screen's exit button the program.
+end_game() {
+    xdotool key Escape
+    title=$(wait_window 401x428) || fail "Escape did not bring back the title screen"
+    click "$title" 380 288  # the "x" button at (5520, 4200) twips
+    wait_exit
+}
