@@ -2,8 +2,8 @@
 // speed, each tick drifting the thirteen mines and drawing the frame (the game's sequences, which
 // hold a tick on purpose, are left out), and reports how well the ticks keep time and what they
 // cost: the mean tick period, the 99th percentile of each period's distance from the interval, and
-// the processor time used, first with the timer running, then with it stopped (as on the title and
-// options screens).
+// the processor time used. (With the timer stopped the loop waits for the display alone, and on X
+// nothing here would end that wait: the processor idle on the title is start_memory_harness.sh's.)
 //
 //   timer_loop_harness [seconds=5] [interval=39]     (HARNESS_DEBUG=1 lists the late ticks)
 //
@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/processor_time.hpp"
@@ -72,25 +71,6 @@ int main(int argc, char** argv) {
     std::sort(deviations.begin(), deviations.end());
     const double p99 = deviations[std::min(deviations.size() - 1, deviations.size() * 99 / 100)];
 
-    // Stopped: the loop only waits for events.
-    const std::int64_t idleStart = MonotonicNs();
-    const double idleCpuStart = bench::ProcessorSeconds();
-    const std::int64_t idleEnd = idleStart + 2000000000;
-    game.playFld.TimerInterval = 0;
-    // A stopped loop sleeps until the display sends something: an event pushed at the end wakes
-    // it where the display stays silent (Windows).
-    std::thread waker([idleEnd] {
-        SleepUntilNs(idleEnd);
-        SDL_Event wake{};
-        wake.type = SDL_USEREVENT;
-        SDL_PushEvent(&wake);
-    });
-    platform.Run({[&] { return MonotonicNs() >= idleEnd; }, [] { return 0; }, [] {}});
-    waker.join();
-    // The loop checks its end between waits, at most a second apart.
-    const double idleWall = static_cast<double>(MonotonicNs() - idleStart) / 1e9;
-    const double idleCpu = bench::ProcessorSeconds() - idleCpuStart;
-
     std::printf("video driver        %s, scale %d\n", SDL_GetCurrentVideoDriver(),
                 platform.Scale());
     std::printf("interval            %d ms, %zu ticks in %.2f s\n", interval, ticks.size(), wall);
@@ -98,8 +78,6 @@ int main(int argc, char** argv) {
                 (mean - interval) / interval * 100);
     std::printf("p99 deviation       %.3f ms (max %.3f ms)\n", p99, deviations.back());
     std::printf("cpu while running   %.3f s of %.2f s (%.2f%%)\n", cpu, wall, cpu / wall * 100);
-    std::printf("cpu while stopped   %.4f s of %.2f s (%.3f%%)\n", idleCpu, idleWall,
-                idleCpu / idleWall * 100);
     // Other work on the machine delays wake-ups: say how busy it was.
     if (FILE* load = std::fopen("/proc/loadavg", "r")) {
         double one = 0;

@@ -20,12 +20,12 @@ int DisplaySocket(SDL_Window* window) {
     return -1;
 }
 
-bool WaitForSocket(int socket, std::int64_t timeoutNs) {
-    pollfd watch{socket, POLLIN, 0};
+bool WaitForSocket(int socket, int wake, std::int64_t timeoutNs) {
+    pollfd watch[] = {{socket, POLLIN, 0}, {wake, POLLIN, 0}};
     timespec timeout{};
     timeout.tv_sec = static_cast<time_t>(timeoutNs / 1000000000);
     timeout.tv_nsec = static_cast<long>(timeoutNs % 1000000000);
-    const int ready = ppoll(&watch, 1, timeoutNs < 0 ? nullptr : &timeout, nullptr);
+    const int ready = ppoll(watch, wake >= 0 ? 2 : 1, timeoutNs < 0 ? nullptr : &timeout, nullptr);
     return ready > 0 || (ready < 0 && errno == EINTR);  // a signal may have brought an event
 }
 

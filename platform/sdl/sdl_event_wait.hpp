@@ -14,7 +14,8 @@ namespace drownlight {
 // The socket of the X connection behind a window, or -1 when the window is not on X.
 int DisplaySocket(SDL_Window* window);
 
-// Sleeps until the socket has data or the time is up. False when the time ran out.
-bool WaitForSocket(int socket, std::int64_t timeoutNs);
+// Sleeps until the socket has data, `wake` (a pipe, unless -1) has something, or the time is up.
+// False when the time ran out.
+bool WaitForSocket(int socket, int wake, std::int64_t timeoutNs);
 
 }  // namespace drownlight

@@ -7,7 +7,7 @@ int DisplaySocket(SDL_Window*) {
     return -1;
 }
 
-bool WaitForSocket(int, std::int64_t) {
+bool WaitForSocket(int, int, std::int64_t) {
     return false;
 }
 

@@ -181,9 +181,9 @@ bool SdlPlatform::Open(std::string& error) {
         scale_.scale = options_.fitScale ? std::min(options_.scale, fits) : options_.scale;
     }
     // The processor draws this game, only what changes, into each window's own pixels, cheaper
-    // than any graphics card can be reached (see the README's speed section); without the hint
-    // SDL would put a window's pixels in an OpenGL texture and load OpenGL for it. A renderer
-    // named in SDL_RENDER_DRIVER (opengl, opengles2, ...) is used as asked, drawing whole frames.
+    // than any graphics card can be reached (docs/DEVELOPING.md, "Why the processor draws");
+    // without the hint SDL would put a window's pixels in an OpenGL texture and load OpenGL for
+    // it. A renderer named in SDL_RENDER_DRIVER (opengl, ...) is used as asked, whole frames.
     const char* renderDriver = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
     accelerated_ = renderDriver && *renderDriver && std::strcmp(renderDriver, "software") != 0;
     if (!accelerated_)
@@ -230,22 +230,26 @@ void SdlPlatform::ScreenLoaded(Screen& screen) {
     if (!open_ || windows_.count(&screen)) return;
     auto w = std::make_unique<ScreenWindow>();
     w->screen = &screen;
-    w->width = scale_.Span(0, screen.ClientWidth);
-    w->height = scale_.Span(0, screen.ClientHeight);
-    w->x =
-        desktop_.x + static_cast<int>(std::floor(screen.Left * scale_.scale / kTwipsPerGamePixel));
-    w->y =
-        desktop_.y + static_cast<int>(std::floor(screen.Top * scale_.scale / kTwipsPerGamePixel));
-    // Created hidden, fixed in size; shown when the screen says so.
-    w->window = SDL_CreateWindow(caption_.c_str(), w->x, w->y, std::max(w->width, 1),
-                                 std::max(w->height, 1), SDL_WINDOW_HIDDEN);
-    if (w->window) {
-        w->id = SDL_GetWindowID(w->window);
-        if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w->window);
-        if (icon_) SDL_SetWindowIcon(w->window, icon_);
-    }
-    // The window's pixels and painter are made when it is first drawn.
+    // The window is made when the screen is first shown: the screens the title loads hidden
+    // (the play field, the options) cost its start nothing.
     windows_.emplace(&screen, std::move(w));
+}
+
+void SdlPlatform::MakeWindow(ScreenWindow& w) {
+    w.made = true;
+    const Screen& s = *w.screen;
+    w.width = scale_.Span(0, s.ClientWidth);
+    w.height = scale_.Span(0, s.ClientHeight);
+    w.x = desktop_.x + static_cast<int>(std::floor(s.Left * scale_.scale / kTwipsPerGamePixel));
+    w.y = desktop_.y + static_cast<int>(std::floor(s.Top * scale_.scale / kTwipsPerGamePixel));
+    // Made hidden, fixed in size; Sync shows it. Its pixels and painter are made when it is
+    // first drawn.
+    w.window = SDL_CreateWindow(caption_.c_str(), w.x, w.y, std::max(w.width, 1),
+                                std::max(w.height, 1), SDL_WINDOW_HIDDEN);
+    if (!w.window) return;
+    w.id = SDL_GetWindowID(w.window);
+    if (displaySocket_ < 0) displaySocket_ = DisplaySocket(w.window);
+    if (icon_) SDL_SetWindowIcon(w.window, icon_);
 }
 
 void SdlPlatform::ScreenUnloaded(Screen& screen) {
@@ -256,6 +260,7 @@ void SdlPlatform::ScreenUnloaded(Screen& screen) {
 }
 
 void SdlPlatform::Sync(ScreenWindow& w) {
+    if (!w.made && w.screen->Visible) MakeWindow(w);
     if (!w.window) return;
     const Screen& s = *w.screen;
     const int x =
@@ -464,9 +469,18 @@ void SdlPlatform::Paint(ScreenWindow& w) {
 }
 
 void SdlPlatform::PaintAll() {
+    bool painted = false;
     for (auto& [screen, w] : windows_) {
         Sync(*w);
-        if (w->shown && w->window) Paint(*w);
+        if (w->shown && w->window) {
+            Paint(*w);
+            painted = true;
+        }
+    }
+    if (painted && !firstPainted_) {
+        firstPainted_ = true;
+        if (!laterSound_.empty() && sound_) sound_->Play(laterSound_, false);
+        laterSound_ = {};
     }
 }
 
@@ -680,7 +694,9 @@ void SdlPlatform::WaitForEvents(std::int64_t deadlineNs) {
     // due, the wait has no end (-1).
     const std::int64_t waitNs = deadlineNs < 0 ? -1 : remaining - kPreciseSleepNs / 2;
     if (displaySocket_ >= 0) {
-        if (!WaitForSocket(displaySocket_, waitNs)) return;
+        // A stop signal wakes the wait too; the loop then takes it as a close request.
+        if (!WaitForSocket(displaySocket_, StopSignalWakeFd(), waitNs)) return;
+        if (StopSignal() != 0) TakeStopSignalWake();
     } else if (waitsForEvents_) {
         SDL_Event event;
         const int waitMs =
@@ -748,12 +764,13 @@ void SdlPlatform::Run(const LoopHooks& hooks) {
         wakeAt(padNext);
         if (const std::int64_t repeatMs = repeat_.Deadline(); repeatMs >= 0)
             wakeAt(repeatMs * 1000000);
-        // With no game running the sound device is closed once silent, so that its thread
-        // does not wake the program while nothing plays.
-        const bool closeSound = interval <= 0 && sound_;
-        if (closeSound) wakeAt(sound_->IdleCloseNs());
+        // The sound device rests once it has played everything, so that its thread does not
+        // wake the program while nothing plays; with no game running it is closed a while
+        // later.
+        const bool closeSound = interval <= 0;
+        if (sound_) wakeAt(sound_->NextRestNs(closeSound));
         WaitForEvents(deadline);
-        if (closeSound) sound_->CloseIfIdle(MonotonicNs());
+        if (sound_) sound_->Rest(MonotonicNs(), closeSound);
         if (repeat_.Deadline() >= 0 && repeat_.Deadline() <= NowMs()) {
             RepeatKeys();
             PaintAll();
@@ -813,9 +830,10 @@ void SdlPlatform::MessageBoxFor(const std::string& title, const std::string& tex
 
 bool SdlPlatform::MovePointer(const Screen& screen, int x, int y) {
     const auto found = windows_.find(&screen);
-    if (!canWarp_ || found == windows_.end() || !found->second->window) return false;
+    if (!canWarp_ || found == windows_.end()) return false;
     ScreenWindow& w = *found->second;
-    Sync(w);  // the screen may have been shown or moved since the last paint
+    Sync(w);  // the screen may have been shown (its window made) or moved since the last paint
+    if (!w.window) return false;
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(w.window, &wx, &wy);
     const PixelScale scale = w.painter ? w.drawScale : scale_;
@@ -841,6 +859,15 @@ double SdlPlatform::Random() {
 }
 
 void SdlPlatform::PlaySound(std::span<const std::uint8_t> wav, bool wait) {
+    // A sound in the background before anything is on the display (the title's tune, played
+    // as the title loads) starts once the first screen is drawn: the drawing does not wait for
+    // the decoding and the device. A sound played meanwhile takes its place, as it would cut it
+    // off anyway.
+    if (!firstPainted_ && !wait && sound_) {
+        laterSound_.assign(wav.begin(), wav.end());
+        return;
+    }
+    laterSound_ = {};
     if (sound_) {
         sound_->Play(wav, wait);
     } else if (wait) {

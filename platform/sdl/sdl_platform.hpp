@@ -1,7 +1,7 @@
-// The desktop program's window layer over SDL2: one window per loaded screen, drawn by the
-// ScreenPainter (platform/paint) into the window's own pixels; keys, clicks and close requests
-// handed to the program; the timer loop; the clock; the message box; the pointer; random draws; the
-// sound player and the joystick.
+// The desktop program's window layer over SDL2: one window per loaded screen (made when the
+// screen is first shown), drawn by the ScreenPainter (platform/paint) into the window's own
+// pixels; keys, clicks and close requests handed to the program; the timer loop; the clock; the
+// message box; the pointer; random draws; the sound player and the joystick.
 //
 // Sizes: the game works in pixels of 15 twips. Each game pixel becomes scale x scale desktop
 // pixels, the scale being the largest at which the tallest screen fits in 85% of the
@@ -92,6 +92,7 @@ class SdlPlatform : public Platform {
     SDL_Rect UsableArea() const { return usable_; }
 
     // For the tests and benchmarks.
+    // The screen's window: none until the screen is first shown.
     SDL_Window* WindowOf(const Screen& screen) const;
     SdlSound* Sound() { return sound_.get(); }
     // The mouse is over a button that shows the coin pointer.
@@ -129,6 +130,7 @@ class SdlPlatform : public Platform {
         PixelScale drawScale;          // the screen's scale in the window
         SDL_Rect area{};               // where it lies in the window
         bool fresh = true;  // all of it is to be drawn and sent (shown, resized, uncovered)
+        bool made = false;  // the window was made (or could not be)
         ~ScreenWindow();
         void Release();  // the painter with its pictures, the frame and any renderer
     };
@@ -142,6 +144,8 @@ class SdlPlatform : public Platform {
     // and painting what arrives.
     void WaitForEvents(std::int64_t deadlineNs);
     bool DrainEvents();
+    // Makes the screen's window, the first time it is shown.
+    void MakeWindow(ScreenWindow& window);
     void Sync(ScreenWindow& window);
     void Paint(ScreenWindow& window);
     // Fits the screen into the window's present size; false when there is nothing to draw on.
@@ -188,6 +192,8 @@ class SdlPlatform : public Platform {
     SDL_Cursor* coinCursor_ = nullptr;
     SDL_Cursor* arrowCursor_ = nullptr;
     bool coinShown_ = false;
+    bool firstPainted_ = false;             // a screen has been drawn on the display
+    std::vector<std::uint8_t> laterSound_;  // a sound to start once one has
     ClickTracker clicks_;
     // The player has turned to another application: the keyboard focus left our windows for
     // one that is not ours. Screens shown meanwhile do not take the focus.

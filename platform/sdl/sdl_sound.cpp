@@ -40,6 +40,7 @@ bool ChunksFit(std::span<const std::uint8_t> wav) {
 SdlSound::SdlSound() = default;
 
 SdlSound::~SdlSound() {
+    Wake();  // SDL's close waits for the device's thread
     if (device_ != 0) SDL_CloseAudioDevice(device_);
     if (tried_ && SDL_WasInit(SDL_INIT_AUDIO)) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
@@ -69,14 +70,35 @@ bool SdlSound::HasDevice() {
     return device_ != 0 || Open();
 }
 
-std::int64_t SdlSound::IdleCloseNs() const {
-    return device_ != 0 ? silentFromNs_ + kLingerNs : -1;
+std::int64_t SdlSound::NextRestNs(bool closing) const {
+    if (device_ == 0) return -1;
+    if (!resting_) return silentFromNs_;
+    return closing ? silentFromNs_ + kLingerNs : -1;
 }
 
-void SdlSound::CloseIfIdle(std::int64_t nowNs) {
-    if (device_ == 0 || nowNs < IdleCloseNs() || QueuedBytes() > 0) return;
-    SDL_CloseAudioDevice(device_);
-    device_ = 0;
+void SdlSound::Rest(std::int64_t nowNs, bool closing) {
+    if (device_ == 0 || nowNs < silentFromNs_) return;
+    if (QueuedBytes() > 0) {
+        // Played slower than its length (a busy machine): look again a buffer later.
+        silentFromNs_ = nowNs + BufferNs();
+        return;
+    }
+    if (!resting_) {
+        // Holding the device's lock keeps its thread waiting for it, without a wake-up.
+        SDL_LockAudioDevice(device_);
+        resting_ = true;
+    }
+    if (closing && nowNs >= silentFromNs_ + kLingerNs) {
+        Wake();
+        SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+}
+
+void SdlSound::Wake() {
+    if (!resting_) return;
+    resting_ = false;
+    SDL_UnlockAudioDevice(device_);
 }
 
 std::uint32_t SdlSound::QueuedBytes() const {
@@ -135,6 +157,8 @@ void SdlSound::Play(std::span<const std::uint8_t> wav, bool wait) {
         SDL_ClearQueuedAudio(device_);
         queued = SDL_QueueAudio(device_, sound.samples.data(),
                                 static_cast<Uint32>(sound.samples.size())) == 0;
+        // The device's thread takes the sound the moment it is let go.
+        if (queued) Wake();
     }
     if (queued) silentFromNs_ = std::max(silentFromNs_, start + soundNs + BufferNs());
     if (!wait) return;

@@ -5,8 +5,11 @@
 //
 // The device is opened when first needed, with a short buffer (512 frames, under 12 ms at
 // 44.1 kHz) so a sound starts soon after it is asked for. SDL's audio thread wakes at every
-// buffer even when nothing plays, so the device is closed once it has been silent a while and
-// the caller says nothing is coming (no game running); the next sound opens it again.
+// buffer even when nothing plays (pausing the device only makes it play silence), so once
+// everything has played the device rests: the player holds the device's lock, and the thread
+// waits for it without waking until the next sound lets it go, which it takes at once. With no
+// game running the device is also closed after a second of silence (the next sound opens it
+// again), so the program keeps no thread at all.
 #pragma once
 
 #include <SDL.h>
@@ -51,23 +54,29 @@ class SdlSound {
     std::uint32_t QueuedBytes() const;
     // How long the device's own buffer holds, in nanoseconds.
     std::int64_t BufferNs() const;
-    // When the open device will have been silent long enough to close (a MonotonicNs
-    // reading), or -1 when it is closed.
-    std::int64_t IdleCloseNs() const;
-    // Closes the device if it has played everything and has been silent since IdleCloseNs.
-    void CloseIfIdle(std::int64_t nowNs);
+    // When Rest next has something to do (a MonotonicNs reading), or -1: the open device rests
+    // once the last sound has played, and, when `closing`, is closed kLingerNs after that.
+    std::int64_t NextRestNs(bool closing) const;
+    // Once the device has played everything, rests it; when `closing` and it has been silent
+    // kLingerNs, closes it.
+    void Rest(std::int64_t nowNs, bool closing);
+    // The device's thread is stopped until the next sound.
+    bool Resting() const { return resting_; }
 
     static constexpr int kBufferFrames = 512;
     static constexpr std::int64_t kLingerNs = 1000000000;
 
   private:
     bool Open();
+    // Lets a resting device's thread go on.
+    void Wake();
 
     bool tried_ = false;      // the audio subsystem was started (or failed to start)
     bool available_ = false;  // a device opened once
     SDL_AudioDeviceID device_ = 0;
     SDL_AudioSpec have_{};
     std::int64_t silentFromNs_ = 0;  // when the last sound will have played
+    bool resting_ = false;           // the device's lock is held, its thread stopped
 };
 
 }  // namespace drownlight

@@ -3,10 +3,43 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <string>
 
 #include "platform/monotonic_clock.hpp"
 
 namespace drownlight {
+
+namespace {
+
+// SDL opens X's input method as its video starts, and Xlib's own input method then reads the
+// locale's whole table of compose sequences (thousands of lines, a character at a time): most of
+// the processor time SDL's start takes on X. The game takes keys, never typed text, so while the
+// video starts that table is an empty file; the setting is put back after.
+class NoComposeTable {
+  public:
+    NoComposeTable() {
+        const char* old = std::getenv(kName);
+        had_ = old != nullptr;
+        if (had_) old_ = old;
+        ::setenv(kName, "/dev/null", 1);
+    }
+    ~NoComposeTable() {
+        if (had_)
+            ::setenv(kName, old_.c_str(), 1);
+        else
+            ::unsetenv(kName);
+    }
+    NoComposeTable(const NoComposeTable&) = delete;
+    NoComposeTable& operator=(const NoComposeTable&) = delete;
+
+  private:
+    static constexpr const char* kName = "XCOMPOSEFILE";
+    std::string old_;
+    bool had_ = false;
+};
+
+}  // namespace
 
 // Starts SDL's video on the display the environment names. With DISPLAY set that is X alone:
 // SDL would otherwise take a failed connection for a missing server and go on to a driver
@@ -26,6 +59,7 @@ bool StartVideo(std::string& error) {
                !SDL_getenv("WAYLAND_SOCKET") && !SDL_getenv("XDG_RUNTIME_DIR")) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "kmsdrm,offscreen");
     }
+    const NoComposeTable noCompose;
     for (int attempt = 1; SDL_InitSubSystem(SDL_INIT_VIDEO) != 0; ++attempt) {
         if (!x11) {
             error = SDL_GetError();

@@ -1,15 +1,17 @@
 // The signals that ask the desktop program to stop: SIGTERM (a logout, `kill`), SIGINT (Ctrl+C)
-// and SIGHUP (the terminal went away). Each is a request to close: the main loop takes it as
-// the desktop's close request within a quarter of a second. Where the program cannot take it
-// (a message box is up, or one of the game's sequences runs on), it ends at once, or after a
-// second's grace, and takes any process of its own with it: SDL shows the
-// message box on X from a child process, which would otherwise stay on screen orphaned.
+// and SIGHUP (the terminal went away). Each is a request to close: the handler wakes the main
+// loop's wait through a pipe (StopSignalWakeFd) and the loop takes the signal as the desktop's
+// close request. Where the program cannot take it (a message box is up, or one of the game's
+// sequences runs on), it ends at once, or after a second's grace (an alarm), and takes any
+// process of its own with it: SDL shows the message box on X from a child process, which would
+// otherwise stay on screen orphaned. On POSIX systems no thread is needed for any of it (on
+// Windows the system runs the console handler on a thread of its own).
 #pragma once
 
 namespace drownlight {
 
-// Installs the handlers (SDL then leaves the signals to us) and starts the thread that enforces
-// the ending. Call once, before SDL starts.
+// Installs the handlers (SDL then leaves the signals to us). Call once, before SDL starts. The
+// grace's alarm is SIGALRM, which the program uses for nothing else.
 void CatchStopSignals();
 
 // The first stop signal that arrived, or 0.
@@ -23,11 +25,18 @@ int StopStatus();
 // Ends the program's child processes at once, leaving them to whoever waits for them.
 void KillChildProcesses();
 
-// Ends the program now with `status`, taking its child processes with it. Safe from any thread.
+// The end of the pipe that becomes readable when a stop signal arrives (for the main loop to
+// wait on beside its other files), or -1 before CatchStopSignals.
+int StopSignalWakeFd();
+// Empties that pipe once the loop has woken for it.
+void TakeStopSignalWake();
+
+// Ends the program now with `status`, taking its child processes with it. Safe from any thread
+// and from a signal handler.
 [[noreturn]] void EndProgramNow(int status);
 
-// Held around a wait the program cannot break off (the message box): a stop signal meanwhile
-// ends the program at once.
+// Held around a wait the program cannot break off (the message box): a stop signal meanwhile,
+// or one that came before it, ends the program at once.
 class UninterruptibleWait {
   public:
     UninterruptibleWait();

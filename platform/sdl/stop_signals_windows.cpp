@@ -62,6 +62,13 @@ int StopStatus() {
     return StopSignal() == SIGINT ? 128 + SIGINT : 0;
 }
 
+// The handler wakes the main loop with an event of SDL's: there is no pipe to wait on.
+int StopSignalWakeFd() {
+    return -1;
+}
+
+void TakeStopSignalWake() {}
+
 // SDL's message box on Windows is the program's own window, in its own process: there are no
 // child processes to end.
 void KillChildProcesses() {}

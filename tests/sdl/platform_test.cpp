@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/resources.hpp"
 #include "platform/monotonic_clock.hpp"
 #include "platform/sdl/sdl_platform.hpp"
+#include "sound/sounds.hpp"
 #include "tests/sdl/dummy_video.hpp"
 
 namespace drownlight::testing {
@@ -47,6 +49,12 @@ class SdlPlatformTest : public ::testing::Test {
     }
     // The platform shuts SDL down itself, after its windows.
 
+    // A screen loaded and shown, as the ones that take events are: its window is made then.
+    void Show(Screen& screen) {
+        platform.ScreenLoaded(screen);
+        screen.Visible = true;
+        platform.PumpEvents();
+    }
     void Push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
     void Key(const Screen& screen, SDL_Scancode code, bool down = true, bool repeat = false) {
         SDL_Event e{};
@@ -111,33 +119,43 @@ TEST(SdlScaleChoiceTest, AScaleTooLargeForTheDesktopFallsBack) {
     }
 }
 
-TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
+// A loaded screen gets its window when it is first shown (the screens loaded hidden at the start
+// cost nothing until then); the window keeps to the screen's place and size from then on.
+TEST_F(SdlPlatformTest, AWindowPerShownScreenFollowingItsScreen) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     platform.ScreenLoaded(field);
-    SDL_Window* window = platform.WindowOf(field);
-    ASSERT_NE(window, nullptr);
-    EXPECT_STREQ(SDL_GetWindowTitle(window), "Drownlight");
-    const Uint32 flags = SDL_GetWindowFlags(window);
-    EXPECT_TRUE(flags & SDL_WINDOW_HIDDEN);
-    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    EXPECT_EQ(w, 498 * platform.Scale());
-    EXPECT_EQ(h, 376 * platform.Scale());
+    platform.PumpEvents();
+    EXPECT_EQ(platform.WindowOf(field), nullptr);
 
     field.Left = 3000;  // game pixel 200
     field.Top = 1500.5;
     field.Visible = true;
     platform.PumpEvents();
-    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+    SDL_Window* window = platform.WindowOf(field);
+    ASSERT_NE(window, nullptr);
+    EXPECT_STREQ(SDL_GetWindowTitle(window), "Drownlight");
+    const Uint32 flags = SDL_GetWindowFlags(window);
+    EXPECT_TRUE(flags & SDL_WINDOW_SHOWN);
+    EXPECT_FALSE(flags & SDL_WINDOW_RESIZABLE);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, 498 * platform.Scale());
+    EXPECT_EQ(h, 376 * platform.Scale());
     int x = 0, y = 0;
     SDL_GetWindowPosition(window, &x, &y);
     EXPECT_EQ(x, 200 * platform.Scale());
     EXPECT_EQ(y, 100 * platform.Scale());
 
     field.Visible = false;
+    field.Left = 1500;  // moved while hidden: the window follows
     platform.PumpEvents();
     EXPECT_FALSE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
+    SDL_GetWindowPosition(window, &x, &y);
+    EXPECT_EQ(x, 100 * platform.Scale());
+    field.Visible = true;  // shown again: the same window
+    platform.PumpEvents();
+    EXPECT_EQ(platform.WindowOf(field), window);
+    EXPECT_TRUE(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN);
 
     platform.ScreenUnloaded(field);
     EXPECT_EQ(platform.WindowOf(field), nullptr);
@@ -146,9 +164,8 @@ TEST_F(SdlPlatformTest, AWindowPerLoadedScreenFollowingItsScreen) {
 TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     Screen title = MakeScreen("UnivTS", 6015, 6420);
-    field.Visible = title.Visible = true;
-    platform.ScreenLoaded(field);
-    platform.ScreenLoaded(title);
+    Show(field);
+    Show(title);
     Key(field, SDL_SCANCODE_LEFT);
     Key(field, SDL_SCANCODE_RSHIFT);
     Key(field, SDL_SCANCODE_MUTE);  // no code: dropped
@@ -172,8 +189,8 @@ TEST_F(SdlPlatformTest, KeysReachTheGameOnlyFromThePlayField) {
 TEST_F(SdlPlatformTest, ThePlayFieldsFocusLossIsTold) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     Screen title = MakeScreen("UnivTS", 6015, 6420);
-    platform.ScreenLoaded(field);
-    platform.ScreenLoaded(title);
+    Show(field);
+    Show(title);
     WindowEvent(title, SDL_WINDOWEVENT_FOCUS_LOST);
     EXPECT_EQ(sink.focusLosses, 0);
     WindowEvent(field, SDL_WINDOWEVENT_MINIMIZED);
@@ -223,8 +240,7 @@ TEST_F(SdlPlatformTest, APlayFieldShownWhileThePlayerIsAwayIsToldAsAFocusLoss) {
 
 TEST_F(SdlPlatformTest, TheDesktopsRepeatsStandInUntilTheGameRepeatsKeysItself) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
-    field.Visible = true;
-    platform.ScreenLoaded(field);
+    Show(field);
     Key(field, SDL_SCANCODE_UP);
     Key(field, SDL_SCANCODE_UP, true, true);
     platform.PumpEvents();
@@ -262,7 +278,7 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
     button.Width = 300;  // overlaps the check box's left part, and lies above it
     button.Height = 195;
     options.Elements.push_back(button);
-    platform.ScreenLoaded(options);
+    Show(options);
 
     const int u = platform.Scale();
     auto click = [&](int x, int y) {
@@ -294,7 +310,7 @@ TEST_F(SdlPlatformTest, ClicksOnButtonsAndCheckBoxesGoToTheTopmost) {
 
 TEST_F(SdlPlatformTest, ACloseRequestReachesTheProgram) {
     Screen title = MakeScreen("UnivTS", 6015, 6420);
-    platform.ScreenLoaded(title);
+    Show(title);
     WindowEvent(title, SDL_WINDOWEVENT_CLOSE);
     EXPECT_EQ(sink.closes, 1);
 }
@@ -315,7 +331,7 @@ TEST_F(SdlPlatformTest, CoinPointerOverAButtonThatAsksForIt) {
     begin.Width = 375;
     begin.Height = 255;
     title.Elements.push_back(begin);
-    platform.ScreenLoaded(title);
+    Show(title);
     auto coinAt = [&](int x, int y) {
         SDL_Event e{};
         e.type = SDL_MOUSEMOTION;
@@ -346,7 +362,58 @@ TEST_F(SdlPlatformTest, PointerCannotBeMovedWithoutADisplay) {
     Screen field = MakeScreen("PlayFld", 7470, 5640);
     EXPECT_FALSE(platform.MovePointer(field, 520, 347));  // no window
     platform.ScreenLoaded(field);
+    EXPECT_FALSE(platform.MovePointer(field, 520, 347));  // hidden so far: still no window
+    Show(field);
     EXPECT_FALSE(platform.MovePointer(field, 520, 347));  // the dummy driver has no pointer
+}
+
+// A sound in the background asked for before anything is on the display (the title's tune)
+// starts once the first screen has been drawn; a later one replaces it; a waiting one plays at
+// once, as the game waits on it. After the first drawing, sounds start when asked for.
+TEST_F(SdlPlatformTest, TheFirstSoundsInTheBackgroundWaitForTheFirstDrawing) {
+    const auto tune = SoundResource(sounds::TitleTune);
+    const auto chime = SoundResource(sounds::ShieldRaised);
+    ASSERT_FALSE(tune.empty());
+    ASSERT_FALSE(chime.empty());
+    SdlSound& sound = *platform.Sound();
+    Screen title = MakeScreen("UnivTS", 6015, 6420);
+    platform.ScreenLoaded(title);
+    platform.PlaySound(chime, false);
+    platform.PlaySound(tune, false);
+    platform.PumpEvents();  // nothing shown yet: nothing drawn
+    EXPECT_FALSE(sound.DeviceOpen());
+    EXPECT_EQ(sound.QueuedBytes(), 0u);
+
+    // Bytes of a sound on the device (the dummy driver's 44.1 kHz, 16-bit stereo).
+    auto deviceBytes = [](std::span<const std::uint8_t> wav) {
+        SDL_AudioSpec device{};
+        device.freq = 44100;
+        device.format = AUDIO_S16SYS;
+        device.channels = 2;
+        return static_cast<std::uint32_t>(DecodeWav(wav, &device).samples.size());
+    };
+    ASSERT_GT(deviceBytes(tune), 2 * deviceBytes(chime));
+    title.Visible = true;
+    platform.PumpEvents();
+    // The tune (2.5 s), less what the device has taken since: more than the chime holds.
+    EXPECT_GT(sound.QueuedBytes(), deviceBytes(chime));
+
+    platform.PlaySound(chime, false);  // after the first drawing: at once
+    EXPECT_LE(sound.QueuedBytes(), deviceBytes(chime));
+    EXPECT_GT(sound.QueuedBytes(), 0u);
+}
+
+TEST(SdlPlatformStartTest, AWaitingSoundBeforeTheFirstDrawingPlaysAtOnce) {
+    UseDummyDrivers();
+    SdlPlatform platform;
+    std::string error;
+    ASSERT_TRUE(platform.Open(error)) << error;
+    const auto chime = SoundResource(sounds::ShieldRaised);
+    const std::int64_t start = MonotonicNs();
+    platform.PlaySound(chime, true);
+    const DecodedSound decoded = DecodeWav(chime, nullptr);
+    EXPECT_GE(MonotonicNs() - start, decoded.lengthNs);
+    EXPECT_TRUE(platform.Sound()->DeviceOpen());
 }
 
 TEST_F(SdlPlatformTest, ClockSleepsToItsDeadlineAndRandomDrawsStayInRange) {

@@ -2,8 +2,12 @@
 // no audio at all.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "assets/resources.hpp"
@@ -51,6 +55,22 @@ std::int64_t ElapsedMs(std::int64_t startNs) {
     return (MonotonicNs() - startNs) / 1000000;
 }
 
+// Context switches of SDL's audio threads so far (each wake-up is one), from /proc.
+long AudioThreadSwitches() {
+    long total = 0;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        if (name.rfind("SDLAudio", 0) != 0) continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);)
+            if (line.find("ctxt_switches:") != std::string::npos)
+                total += std::stol(line.substr(line.find(':') + 1));
+    }
+    return total;
+}
+
 class SoundTest : public ::testing::Test {
   protected:
     void SetUp() override { UseDummyDrivers(); }
@@ -82,6 +102,47 @@ TEST_F(SoundTest, WaitingPlayReturnsOnceTheSoundHasPlayed) {
     // room for a machine busy with other work.
     EXPECT_LT(took, 300 + 1500);
     EXPECT_EQ(sound.QueuedBytes(), 0u);
+}
+
+// Once everything has played the device rests: its thread stops waking for every buffer until
+// the next sound, which it takes at once, and a waiting play still lasts the sound's length.
+// With no game running the device is then closed after a while.
+TEST_F(SoundTest, ADeviceThatHasPlayedEverythingRestsUntilTheNextSound) {
+    SdlSound sound;
+    ASSERT_TRUE(sound.HasDevice());
+    sound.Play(Wav(44100, 2, 50), false);
+    const std::int64_t due = sound.NextRestNs(false);
+    EXPECT_GE(due, MonotonicNs() + 40000000);  // not before the sound has played
+    const std::int64_t giveUp = MonotonicNs() + 3000000000LL;
+    while (!sound.Resting() && MonotonicNs() < giveUp) {
+        SleepUntilNs(std::max(sound.NextRestNs(false), MonotonicNs() + 1000000));
+        sound.Rest(MonotonicNs(), false);
+    }
+    ASSERT_TRUE(sound.Resting());
+    EXPECT_EQ(sound.NextRestNs(false), -1);  // nothing more to do while a game runs
+    EXPECT_TRUE(sound.DeviceOpen());
+    const long before = AudioThreadSwitches();
+    SleepUntilNs(MonotonicNs() + 300000000);  // 26 buffers of the dummy driver
+    EXPECT_LE(AudioThreadSwitches() - before, 1);
+
+    const std::int64_t start = MonotonicNs();
+    sound.Play(Wav(22050, 2, 300), true);
+    EXPECT_FALSE(sound.Resting());
+    const std::int64_t took = ElapsedMs(start);
+    EXPECT_GE(took, 300);
+    EXPECT_LT(took, 300 + 400);
+
+    // With no game running: closed a second after the sound, without waiting on its thread.
+    while (sound.DeviceOpen() && MonotonicNs() < giveUp + 2000000000LL) {
+        SleepUntilNs(std::max(sound.NextRestNs(true), MonotonicNs() + 1000000));
+        sound.Rest(MonotonicNs(), true);
+    }
+    EXPECT_FALSE(sound.DeviceOpen());
+    EXPECT_GE(ElapsedMs(start), 300 + 1000);
+    EXPECT_EQ(sound.NextRestNs(true), -1);
+    sound.Play(Wav(44100, 1, 100), false);  // the next sound opens it again
+    EXPECT_TRUE(sound.DeviceOpen());
+    EXPECT_GT(sound.QueuedBytes(), 0u);
 }
 
 TEST_F(SoundTest, BackgroundPlayReturnsAtOnce) {
