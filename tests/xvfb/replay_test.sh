@@ -100,8 +100,9 @@ crash_lane() {
         # Written every two seconds: at most about 52 ticks of 39 ms since the last time.
         plays_as_logged "$file" "$work/state.log" 60
         grep -q "cut short" "$work/sim.err" && fail "kill $kill: a recording cut in a part"
+        # Only this lane's folder: the other lanes save their settings meanwhile.
         local stray
-        stray=$(find "$top" -name '*.tmp')
+        stray=$(find "$work" -name '*.tmp')
         [ -z "$stray" ] || fail "kill $kill left $stray"
     done
 }
