@@ -556,15 +556,19 @@ async function hiddenAndPads() {
   const other = await g.context.newPage();
   await other.bringToFront();
   check(await g.page.evaluate(() => document.visibilityState) === "hidden", "the page is hidden");
-  const frameBefore = await until("the pause", async () => {
-    const t = await g.state();
-    return t.State.PauseToggle === 1 ? g.frame(d, "PlayFld") : null;
-  }, 10000);
+  await until("the pause", async () => (await g.state()).State.PauseToggle === 1, 10000);
+  // A mine that met the sub just as the page went away plays its sequence to the end first (as
+  // on the desktop), slowly in a hidden page: the field is taken once it stands still.
+  check(await g.standsStill(d, "PlayFld", 40000), "the field stands still once paused");
+  const frameBefore = await g.frame(d, "PlayFld");
   const livesPaused = (await g.state()).State.Lives;
   await sleep(5000);
   const after = await g.state();
-  check(after.State.PauseToggle === 1 && after.State.Lives === livesPaused && livesPaused === s.State.Lives,
-        `a hidden page pauses the game (lives ${s.State.Lives}, then ${after.State.Lives})`);
+  // At most that one sub lost between the last look and the pause; a game running on while
+  // hidden loses more.
+  check(after.State.PauseToggle === 1 && after.State.Lives === livesPaused &&
+        s.State.Lives - livesPaused <= 1,
+        `a hidden page pauses the game (lives ${s.State.Lives}, ${livesPaused} at the pause, then ${after.State.Lives})`);
   check(await g.frame(d, "PlayFld") === frameBefore, "the paused field is the same frame 5 s later");
   await g.page.bringToFront();
   await other.close();
